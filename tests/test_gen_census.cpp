@@ -65,7 +65,7 @@ private:
     static bool Run(const QStringList &args)
     {
         QProcess tool;
-        tool.start(QStringLiteral(GEN_CENSUS_PATH), args);
+        tool.start(QStringLiteral(GEN_CENSUS), args);
         return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit &&
                tool.exitCode() == 0;
     }

@@ -1,4 +1,6 @@
-// sorteo-mesas: the main window without a command, the command line otherwise.
+// sorteo-mesas: the main window without a command, the command line otherwise. A command
+// that paints (a PDF) runs in a QGuiApplication on the offscreen platform: it needs fonts and
+// a paint device but never a screen.
 #include "cli/Cli.h"
 #include "shell/AssistantTexts.h"
 #include "shell/StartUp.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -109,9 +112,17 @@ int main(int argc, char *argv[])
         err.flush();
         args << QStringLiteral("status");
     }
+    const auto run = [&args] {
+        QCoreApplication::setApplicationName(QStringLiteral("sorteo-mesas"));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunCommandLine(args, out, err);
+    };
+    if (CommandPaints(args)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return run();
+    }
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("sorteo-mesas"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return RunCommandLine(args, out, err);
+    return run();
 }

@@ -204,6 +204,12 @@ bool HasCommand(const QStringList &args)
     return p.help || p.version || !p.command.isEmpty() || !p.error.isEmpty() || !p.rest.isEmpty();
 }
 
+bool CommandPaints(const QStringList &args)
+{
+    const CliCommand *cmd = findCommand(parse(args).command);
+    return cmd && cmd->paints;
+}
+
 int RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     ParsedArgs p = parse(args);

@@ -9,5 +9,8 @@ class QTextStream;
 
 // True when the arguments name a command (or --help / --version): then no window opens.
 bool HasCommand(const QStringList &args);
+// True when the command named paints (a PDF): main then starts a QGuiApplication on the
+// offscreen platform instead of a QCoreApplication.
+bool CommandPaints(const QStringList &args);
 // `args` without the program name.
 int RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err);

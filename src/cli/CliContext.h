@@ -67,4 +67,5 @@ struct CliCommand
     const char *name;
     const char *synopsis; // one line for --help
     CliCommandFn run;
+    bool paints = false; // draws with QPainter (a PDF): needs a QGuiApplication
 };

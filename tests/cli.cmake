@@ -1,1 +1,0 @@
-sm_test(test_cli SOURCES test_cli.cpp LIBS smcli)

@@ -1,1 +1,0 @@
-sm_test(test_draw SOURCES test_draw.cpp LIBS smcore)

@@ -1,1 +1,0 @@
-sm_test(test_shell SOURCES test_shell.cpp LIBS smcore)

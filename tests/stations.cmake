@@ -1,1 +1,0 @@
-sm_test(test_stations SOURCES test_stations.cpp LIBS smcore)

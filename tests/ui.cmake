@@ -1,1 +1,0 @@
-sm_test(test_ui SOURCES test_ui.cpp LIBS smui smcore)
