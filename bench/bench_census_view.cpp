@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     store.open();
     QElapsedTimer t;
     t.start();
-    auto model = MakeCensusModel(store.db());
+    auto model = census::MakeCensusModel(store.db());
     const int rows = model->rowCount();
     for (int r = 0; r < 40 && r < rows; ++r)
         model->data(model->index(r, 4));
@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
     in.nameKind = MatchKind::Initials;
     Silent ui;
     t.restart();
-    RunCensusSearch(*model, in, ui);
+    census::RunCensusSearch(*model, in, ui);
     for (int r = 0; r < 40 && r < model->rowCount(); ++r)
         model->data(model->index(r, 4));
     std::printf("surname prefix search \"%s\": %d rows, %.3f s\n", qPrintable(in.apellido1),
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     in.nameKind = MatchKind::Exact;
     in.apellido1 = model->fieldValue(0, QStringLiteral("APELLIDO1")).toString();
     in.apellido2 = model->fieldValue(0, QStringLiteral("APELLIDO2")).toString();
-    RunCensusSearch(*model, in, ui);
+    census::RunCensusSearch(*model, in, ui);
     std::printf("exact two-surname search: %d rows, %.3f s\n", model->rowCount(), seconds(t));
     return 0;
 }

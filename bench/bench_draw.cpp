@@ -153,8 +153,8 @@ int main(int argc, char *argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const qint64 voters = argc > 2 ? QByteArray(argv[2]).toLongLong() : 3000000;
     const int stations = argc > 3 ? QByteArray(argv[3]).toInt() : 5000;
-    if (!ProgramFolder::HasTableFiles(folder))
-        ProgramFolder::Install(folder);
+    if (!store::HasTableFiles(folder))
+        store::InstallProgramFolder(folder);
     Store store(folder);
     store.open();
     QElapsedTimer t;
@@ -176,26 +176,27 @@ int main(int argc, char *argv[])
     // Start from a quiet disk: no dirty pages or discards of earlier runs in the timing.
     ::sync();
     QThread::sleep(2);
-    WriteGeneralData(store.db(), {{QStringLiteral("FECHAELECTORAL"), QDate(2024, 5, 26)},
-                                  {QStringLiteral("FECHASORTEO"), QDate(2024, 5, 1)},
-                                  {QStringLiteral("HORASORTEO"), QStringLiteral("10:00")},
-                                  {QStringLiteral("JUNTADE"), QStringLiteral("MADRID")},
-                                  {QStringLiteral("TIPOELECCIONES"), QStringLiteral("EUROPEAS")},
-                                  {QStringLiteral("P_TITULO_1"), 4},
-                                  {QStringLiteral("P_TITULO_2"), 4},
-                                  {QStringLiteral("V_TITULO_1"), 3},
-                                  {QStringLiteral("V_TITULO_2"), 4},
-                                  {QStringLiteral("EDAD1"), 18},
-                                  {QStringLiteral("EDAD2"), 70},
-                                  {QStringLiteral("NUMSORTEOSRESERVA"), 2},
-                                  {QStringLiteral("SORTEARCERE"), QStringLiteral("N")}});
+    stations::WriteGeneralData(store.db(),
+                               {{QStringLiteral("FECHAELECTORAL"), QDate(2024, 5, 26)},
+                                {QStringLiteral("FECHASORTEO"), QDate(2024, 5, 1)},
+                                {QStringLiteral("HORASORTEO"), QStringLiteral("10:00")},
+                                {QStringLiteral("JUNTADE"), QStringLiteral("MADRID")},
+                                {QStringLiteral("TIPOELECCIONES"), QStringLiteral("EUROPEAS")},
+                                {QStringLiteral("P_TITULO_1"), 4},
+                                {QStringLiteral("P_TITULO_2"), 4},
+                                {QStringLiteral("V_TITULO_1"), 3},
+                                {QStringLiteral("V_TITULO_2"), 4},
+                                {QStringLiteral("EDAD1"), 18},
+                                {QStringLiteral("EDAD2"), 70},
+                                {QStringLiteral("NUMSORTEOSRESERVA"), 2},
+                                {QStringLiteral("SORTEARCERE"), QStringLiteral("N")}});
     std::printf("CINTA.DB: %.0f MB\n", QFileInfo(store.tablePath("cinta")).size() / 1e6);
     BenchUi ui;
     PhaseTimes progress;
     ClockRandomSource random;
     progress.clock.start();
     t.start();
-    const DrawRunResult r = RunMemberDraw(store, ui, progress, random);
+    const DrawRunResult r = draw::RunMemberDraw(store, ui, progress, random);
     const double seconds = t.nsecsElapsed() / 1e9;
     qint64 members = 0;
     for (int n : r.drawsMade)

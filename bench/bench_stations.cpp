@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     const qint64 voters = store.count(QStringLiteral("cinta"));
     QElapsedTimer t;
     t.start();
-    const int stations = RebuildStationsFromCensus(store.db());
+    const int stations = stations::RebuildStationsFromCensus(store.db());
     const double s = t.nsecsElapsed() / 1e9;
     std::printf("station rebuild: %lld voters, %d stations, %.3f s\n",
                 static_cast<long long>(voters), stations, s);

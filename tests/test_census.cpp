@@ -22,7 +22,7 @@ struct Line
     explicit Line(int length = 841) : bytes(length, ' ') {}
     Line &put(int pos, const QString &text)
     {
-        const QByteArray b = ToCp1252(text);
+        const QByteArray b = util::ToCp1252(text);
         bytes.replace(pos - 1, b.size(), b);
         return *this;
     }
@@ -92,10 +92,10 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        ProgramFolder::Install(m_dir.path() + "/prog");
+        store::InstallProgramFolder(m_dir.path() + "/prog");
         m_store = std::make_unique<Store>(m_dir.path() + "/prog");
         m_store->open();
-        regional::setShortDateFormat({});
+        util::SetShortDateFormat({});
     }
     void cleanup() { m_store.reset(); }
 
@@ -304,11 +304,11 @@ private Q_SLOTS:
         {
             QString cer, cere, kind, title, text;
         };
-        regional::setShortDateFormat("dd/MM/yy");
+        util::SetShortDateFormat("dd/MM/yy");
         load(cer);
         QCOMPARE(m_ui.messages.size(), 1);
         QCOMPARE(m_ui.messages[0].title, QString("CONFIGURACION FORMATO FECHA DEL SISTEMA"));
-        regional::setShortDateFormat({});
+        util::SetShortDateFormat({});
         const QList<Case> cases = {
             {path("none.txt"),
              {},
@@ -395,7 +395,7 @@ private Q_SLOTS:
         load(writeFile(path("cer.txt"), lines));
         m_store->exec("INSERT INTO cinta (DISTRITO,SECCION,MESA,ORDENCARGA,EXCLUIRSORTEO) "
                       "VALUES ('01','001A','A',99,'S')");
-        QCOMPARE(RebuildStationsFromCensus(m_store->db()), 3);
+        QCOMPARE(stations::RebuildStationsFromCensus(m_store->db()), 3);
         Statement st = m_store->db().prepare(
             "SELECT DT||'/'||SEC||'/'||MESA, PRESI, PRESI_S, VOCAL, VOCAL_S, NUMELECTORES "
             "FROM mesas ORDER BY rowid");
@@ -409,12 +409,12 @@ private Q_SLOTS:
                 e);
         }
         QVERIFY(!st.step());
-        QCOMPARE(TotalMembersNeeded(m_store->db()), 27);
+        QCOMPARE(stations::TotalMembersNeeded(m_store->db()), 27);
         m_store->exec("UPDATE mesas SET PRESI_S=0, VOCAL=3, VOCAL_S=1 WHERE DT='02'");
-        QCOMPARE(TotalMembersNeeded(m_store->db()), 18 + 7);
+        QCOMPARE(stations::TotalMembersNeeded(m_store->db()), 18 + 7);
         // An empty census leaves no stations.
         m_store->exec("DELETE FROM cinta");
-        QCOMPARE(RebuildStationsFromCensus(m_store->db()), 0);
+        QCOMPARE(stations::RebuildStationsFromCensus(m_store->db()), 0);
     }
 };
 

@@ -43,9 +43,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         const QString folder = m_dir.path() + "/prog";
-        ProgramFolder::Install(folder);
+        store::InstallProgramFolder(folder);
         QVERIFY(GenerateCensus(m_dir.filePath("cer.txt"), m_dir.filePath("cere.txt"), 3000, 8, 4));
-        m_store = StartUp::OpenProgramStore(folder);
+        m_store = shell::OpenProgramStore(folder);
         m_w = std::make_unique<TVMain>(*m_store, m_ui);
         m_w->setUrlOpener([](const QUrl &) { return true; });
         m_w->show();

@@ -50,7 +50,7 @@ class TestCensusView : public QObject
 private Q_SLOTS:
     void init()
     {
-        ProgramFolder::Install(m_dir.path());
+        store::InstallProgramFolder(m_dir.path());
         m_store = std::make_unique<Store>(m_dir.path());
         m_store->open();
         Statement ins = m_store->db().prepare(
@@ -68,7 +68,7 @@ private Q_SLOTS:
             ins.run();
             ins.reset();
         }
-        m_model = MakeCensusModel(m_store->db());
+        m_model = census::MakeCensusModel(m_store->db());
         m_ui.clear();
     }
     void cleanup()
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(m_model->headerData(0, Qt::Horizontal).toString(), QString("DI\nST"));
         // No order clause: key order (station, birth date, education, load order).
         QCOMPARE(names(), QStringList({"LUIS", "EVA", "ANA", "JOSE"}));
-        QCOMPARE(CensusCountText(*m_model), QString("Regs: 4"));
+        QCOMPARE(census::CensusCountText(*m_model), QString("Regs: 4"));
         struct Expect
         {
             int row;
@@ -109,8 +109,8 @@ private Q_SLOTS:
                  int(Qt::Checked));
         QCOMPARE(m_model->data(m_model->index(1, excl), Qt::CheckStateRole).toInt(),
                  int(Qt::Unchecked));
-        QCOMPARE(ProvinceName("52"), QString("MELILLA"));
-        QCOMPARE(ProvinceName("53"), QString());
+        QCOMPARE(census::ProvinceName("52"), QString("MELILLA"));
+        QCOMPARE(census::ProvinceName("53"), QString());
     }
 
     void exclusionAndReadmission()
@@ -118,25 +118,25 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(m_model.get(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         const int eva = 1; // empty flag: treated as included
-        QCOMPARE(ExclusionButtonFor(*m_model, eva).caption, QString("-"));
+        QCOMPARE(census::ExclusionButtonFor(*m_model, eva).caption, QString("-"));
         m_ui.answers = {false};
-        QVERIFY(!ToggleExclusion(*m_model, eva, m_ui));
+        QVERIFY(!census::ToggleExclusion(*m_model, eva, m_ui));
         QCOMPARE(m_model->fieldValue(eva, "EXCLUIRSORTEO").toString(), QString(""));
         QCOMPARE(m_ui.messages[0].title, QString("Excluir elector del sorteo"));
         QCOMPARE(m_ui.messages[0].text,
                  QString("¿¿ Está seguro que debe excluir a éste elector del sorteo elctoral ??"));
         m_ui.answers = {true};
         QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
-        QVERIFY(ToggleExclusion(*m_model, eva, m_ui));
+        QVERIFY(census::ToggleExclusion(*m_model, eva, m_ui));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(m_store->scalar("SELECT EXCLUIRSORTEO FROM cinta WHERE NOMBRE='EVA'").toString(),
                  QString("S"));
-        const ExclusionButton b = ExclusionButtonFor(*m_model, eva);
+        const ExclusionButton b = census::ExclusionButtonFor(*m_model, eva);
         QCOMPARE(b.caption, QString("+"));
         QCOMPARE(b.hint, QString("Incluir elector en el sorteo"));
         m_ui.clear();
         m_ui.answers = {true};
-        QVERIFY(ToggleExclusion(*m_model, eva, m_ui));
+        QVERIFY(census::ToggleExclusion(*m_model, eva, m_ui));
         QCOMPARE(m_ui.messages[0].title, QString("Incluir elector en el sorteo"));
         QCOMPARE(m_model->fieldValue(eva, "EXCLUIRSORTEO").toString(), QString("N"));
     }
@@ -198,7 +198,7 @@ private Q_SLOTS:
         in.apellido2 = b;
         in.document = in.nie = in.nia = a;
         in.nameKind = in.documentKind = in.nieKind = in.niaKind = MatchKind(kind);
-        QCOMPARE(RunCensusSearch(*m_model, in, m_ui), !found.isEmpty());
+        QCOMPARE(census::RunCensusSearch(*m_model, in, m_ui), !found.isEmpty());
         QCOMPARE(names(), found);
         if (found.isEmpty()) {
             QCOMPARE(m_ui.messages.size(), 1);
@@ -208,7 +208,7 @@ private Q_SLOTS:
                      QString("No existen personas que cumplan la consulta solicitada"));
         } else {
             QVERIFY(m_ui.messages.isEmpty());
-            QCOMPARE(CensusCountText(*m_model), "Regs: " + QString::number(found.size()));
+            QCOMPARE(census::CensusCountText(*m_model), "Regs: " + QString::number(found.size()));
         }
     }
 
@@ -219,7 +219,7 @@ private Q_SLOTS:
         // Reversed range: message 0100 and the view untouched.
         in.from = QDate(1990, 1, 1);
         in.to = QDate(1980, 1, 1);
-        QVERIFY(!RunCensusSearch(*m_model, in, m_ui));
+        QVERIFY(!census::RunCensusSearch(*m_model, in, m_ui));
         QCOMPARE(m_ui.messages.size(), 1);
         QCOMPARE(m_ui.messages[0].title, QString("Error"));
         QCOMPARE(m_ui.messages[0].text,
@@ -228,20 +228,20 @@ private Q_SLOTS:
         // Corrected: a range includes both ends; equal dates search by equality.
         in.from = QDate(1970, 1, 1);
         in.to = QDate(1980, 5, 5);
-        QVERIFY(RunCensusSearch(*m_model, in, m_ui));
+        QVERIFY(census::RunCensusSearch(*m_model, in, m_ui));
         QCOMPARE(names(), QStringList({"LUIS", "EVA", "ANA"}));
         in.to = in.from;
-        QCOMPARE(CensusSearchStatement(in).sql,
+        QCOMPARE(census::CensusSearchStatement(in).sql,
                  QString("Select * from cinta where fenaci=:fenaci1"));
-        QVERIFY(RunCensusSearch(*m_model, in, m_ui));
+        QVERIFY(census::RunCensusSearch(*m_model, in, m_ui));
         QCOMPARE(names(), QStringList({"ANA"}));
 
         in.tab = CensusSearchTab::Exclusions;
-        QVERIFY(RunCensusSearch(*m_model, in, m_ui));
+        QVERIFY(census::RunCensusSearch(*m_model, in, m_ui));
         QCOMPARE(names(), QStringList({"JOSE"}));
         m_store->exec("UPDATE cinta SET EXCLUIRSORTEO='N'");
         m_ui.clear();
-        QVERIFY(!RunCensusSearch(*m_model, in, m_ui));
+        QVERIFY(!census::RunCensusSearch(*m_model, in, m_ui));
         QCOMPARE(m_model->rowCount(), 0);
         QCOMPARE(m_ui.messages.size(), 1);
     }
@@ -250,7 +250,7 @@ private Q_SLOTS:
     {
         CensusSearchInput in;
         in.apellido1 = "GAR";
-        const SearchStatement s = CensusSearchStatement(in);
+        const SearchStatement s = census::CensusSearchStatement(in);
         QString sql = s.sql;
         sql.replace("Select *", "EXPLAIN QUERY PLAN SELECT rowid");
         Statement st = m_store->db().prepare(sql);

@@ -20,7 +20,7 @@ Run run(const QStringList &args)
 {
     QString out, err;
     QTextStream o(&out), e(&err);
-    const int rc = RunCommandLine(args, o, e);
+    const int rc = cli::RunCommandLine(args, o, e);
     o.flush();
     e.flush();
     return {rc, out, err};

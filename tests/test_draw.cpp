@@ -51,7 +51,7 @@ struct Fixture
 
     Fixture()
     {
-        ProgramFolder::Install(dir.path());
+        store::InstallProgramFolder(dir.path());
         store = std::make_unique<Store>(dir.path());
         store->open();
         general({{"FECHAELECTORAL", QDate(2024, 5, 26)},
@@ -69,7 +69,7 @@ struct Fixture
                  {"SORTEARCERE", "S"}});
     }
     Database &db() { return store->db(); }
-    void general(const QVariantMap &m) { WriteGeneralData(db(), m); }
+    void general(const QVariantMap &m) { stations::WriteGeneralData(db(), m); }
     void station(const QString &mesa, int presi, int presiS, int vocal, int vocalS)
     {
         db().exec(QStringLiteral("INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S) "
@@ -105,7 +105,7 @@ struct Fixture
     DrawRunResult run(RandomSource &random)
     {
         ui.answers = {true};
-        return RunMemberDraw(*store, ui, progress, random, now);
+        return draw::RunMemberDraw(*store, ui, progress, random, now);
     }
     DrawRunResult run()
     {
@@ -126,7 +126,7 @@ struct Fixture
                        .arg(st.text(0), st.text(1), st.text(2), st.text(3), st.text(4));
         return out;
     }
-    QStringList incTexts() { return MuestraAvisoInc(db()).incidents; }
+    QStringList incTexts() { return draw::MuestraAvisoInc(db()).incidents; }
 };
 
 QStringList split(const char *text)
@@ -331,11 +331,12 @@ void TestDraw::eligibility()
     f.general({{"FECHAELECTORAL", election}, {"SORTEARCERE", cere}});
     f.station("A", 1, 0, 1, 0);
     f.voter(voter);
-    const DrawSettings s = ReadDrawSettings(f.db());
-    const auto stations = ReadDrawStations(f.db());
+    const DrawSettings s = draw::ReadDrawSettings(f.db());
+    const auto stations = draw::ReadDrawStations(f.db());
     CandidatePool pool;
-    pool.load(f.db(), stations,
-              MakeCandidateFilter(s, BirthDateWindow(s.electionDate, s.edad1, s.edad2)));
+    pool.load(
+        f.db(), stations,
+        draw::MakeCandidateFilter(s, draw::BirthDateWindow(s.electionDate, s.edad1, s.edad2)));
     QString got;
     std::vector<quint32> c;
     for (char role : {'P', 'V'}) {
@@ -362,7 +363,7 @@ void TestDraw::birthWindow()
     QFETCH(QDate, election);
     QFETCH(QDate, lower);
     QFETCH(QDate, upper);
-    const BirthWindow w = BirthDateWindow(election, 18, 70);
+    const BirthWindow w = draw::BirthDateWindow(election, 18, 70);
     QCOMPARE(w.lower, lower);
     QCOMPARE(w.upper, upper);
 }
@@ -425,7 +426,7 @@ void TestDraw::threeDrawsThenLimit()
     QCOMPARE(r.membersLabel, QStringLiteral("Miembros: 13"));
     QCOMPARE(f.ui.messages.first().text, QStringLiteral("¿ DESEA COMENZAR EL SORTEO ?"));
     for (int n = 1; n <= 3; ++n)
-        QCOMPARE(CuentaMiembrosSorteo(f.db(), n), 13);
+        QCOMPARE(draw::CuentaMiembrosSorteo(f.db(), n), 13);
     QCOMPARE(f.count("SELECT COUNT(DISTINCT ORDENCARGA) FROM result"), 39);
     QCOMPARE(f.count("SELECT COUNT(*) FROM cinta c JOIN result r ON r.ORDENCARGA=c.ORDENCARGA "
                      "AND r.NUMSORTEO=c.NUMSORTEO"),
@@ -479,7 +480,7 @@ void TestDraw::stopsAtChecks()
         QCOMPARE(f.run().outcome, DrawOutcome::Stopped);
         QCOMPARE(f.ui.messages.size(), 1);
         QCOMPARE(f.ui.messages[0].title, QStringLiteral("Atneción"));
-        QCOMPARE(f.ui.messages[0].text, GeneralDataMissingText());
+        QCOMPARE(f.ui.messages[0].text, draw::GeneralDataMissingText());
     }
     {
         Fixture f; // the user says No
@@ -488,7 +489,8 @@ void TestDraw::stopsAtChecks()
         f.db().exec("INSERT INTO inc (ID,INC) VALUES (1,'vieja')");
         f.ui.answers = {false};
         FixedRandomSource random;
-        QCOMPARE(RunMemberDraw(*f.store, f.ui, f.progress, random).outcome, DrawOutcome::Stopped);
+        QCOMPARE(draw::RunMemberDraw(*f.store, f.ui, f.progress, random).outcome,
+                 DrawOutcome::Stopped);
         QCOMPARE(f.incTexts(), QStringList{"vieja"});
         QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
     }
@@ -526,7 +528,7 @@ void TestDraw::backupFolderName()
     QFETCH(QString, drawDate);
     QFETCH(QDateTime, now);
     QFETCH(QString, name);
-    QCOMPARE(BackupFolderName(drawDate, now), name);
+    QCOMPARE(draw::BackupFolderName(drawDate, now), name);
 }
 
 void TestDraw::leftoverRowsAreTaken_data()

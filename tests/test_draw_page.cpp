@@ -120,10 +120,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_folder = m_dir.path() + "/prog";
-        ProgramFolder::Install(m_folder);
+        store::InstallProgramFolder(m_folder);
         QVERIFY(
             GenerateCensus(m_dir.filePath("cer.txt"), m_dir.filePath("cere.txt"), 1500, 5, 11));
-        m_store = StartUp::OpenProgramStore(m_folder);
+        m_store = shell::OpenProgramStore(m_folder);
         FakeInteraction loadUi;
         loadUi.answers = {true};
         NullProgress quiet;
@@ -178,7 +178,7 @@ private Q_SLOTS:
 
     void keptRunShowsTheResults()
     {
-        const qint64 places = TotalMembersNeeded(m_store->db());
+        const qint64 places = stations::TotalMembersNeeded(m_store->db());
         QVERIFY(places > 0);
         m_w->setRandomSource(
             std::make_unique<FixedRandomSource>(std::vector<quint32>{17, 4, 250, 9, 73, 0, 31}));
@@ -194,8 +194,8 @@ private Q_SLOTS:
         QCOMPARE(m_w->pageResults()->heading(), QString("Resultados del sorteo nº 1 - principal"));
         QCOMPARE(m_w->pageResults()->lbElegidos()->text(), "Miembros: " + QString::number(places));
         // Both draws of the run are in the tables, each voter appointed once.
-        QCOMPARE(CuentaMiembrosSorteo(m_store->db(), 1), places);
-        QCOMPARE(CuentaMiembrosSorteo(m_store->db(), 2), places);
+        QCOMPARE(draw::CuentaMiembrosSorteo(m_store->db(), 1), places);
+        QCOMPARE(draw::CuentaMiembrosSorteo(m_store->db(), 2), places);
         QCOMPARE(count("SELECT COUNT(*) FROM cinta WHERE numsorteo>0"), 2 * places);
         QCOMPARE(count("SELECT COUNT(DISTINCT ORDENCARGA) FROM result"), 2 * places);
         QCOMPARE(count("SELECT COUNT(*) FROM inc"), 0);

@@ -3,8 +3,9 @@
 
 #include "shell/Assistant.h"
 #include "shell/AssistantFlow.h"
-#include "shell/AssistantTexts.h"
+#include "shell/ShellTexts.h"
 #include "shell/StartUp.h"
+#include "shell/TitleCharacter.h"
 #include "stations/GeneralData.h"
 #include "stations/GeneralDataRecord.h"
 #include "stations/StationsModel.h"
@@ -61,8 +62,8 @@ struct Fixture
 
     Fixture()
     {
-        ProgramFolder::Install(dir.path());
-        store = StartUp::OpenProgramStore(dir.path());
+        store::InstallProgramFolder(dir.path());
+        store = shell::OpenProgramStore(dir.path());
         general.load(store->db());
         stations.load(store->db());
         flow = std::make_unique<AssistantFlow>(store->db(), ui, general, stations, hooks);
@@ -103,7 +104,7 @@ private Q_SLOTS:
     void navigationState()
     {
         QFETCH(int, page);
-        const Assistant::NavigationState s = Assistant::NavigationFor(page);
+        const NavigationState s = shell::NavigationFor(page);
         QTEST(s.previous, "previous");
         QTEST(s.next, "next");
         QTEST(s.finish, "finish");
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QVariantMap r = completeRecord();
         if (!field.isEmpty())
             r.insert(field, value);
-        QCOMPARE(Assistant::GeneralDataComplete(r), complete);
+        QCOMPARE(shell::GeneralDataComplete(r), complete);
     }
 
     void requirementPairBothZeroFails()
@@ -144,7 +145,7 @@ private Q_SLOTS:
         r.insert("V_TITULO_1", 0);
         r.insert("V_TITULO_2", 0);
         FakeInteraction ui;
-        QVERIFY(!Assistant::CheckGeneralData(r, ui));
+        QVERIFY(!shell::CheckGeneralData(r, ui));
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages[0].kind, QString("warn"));
         QCOMPARE(ui.messages[0].title, QString("Atneción"));
@@ -156,7 +157,7 @@ private Q_SLOTS:
 
     void titleCharacterRunsUpAndDown()
     {
-        Assistant::TitleCharacter c;
+        TitleCharacter c;
         QCOMPARE(c.code(), 169);
         QList<int> codes;
         for (int i = 0; i < 14; ++i) {
@@ -169,19 +170,19 @@ private Q_SLOTS:
 
     void headings()
     {
-        QCOMPARE(Assistant::PageName(8), QString("Pg8"));
-        QCOMPARE(Assistant::PageHeading(3), QString("Mesas electorales"));
-        QCOMPARE(Assistant::ResultsHeading(1), QString("Resultados del sorteo nº 1 - principal"));
-        QCOMPARE(Assistant::ResultsHeading(2), QString("Resultados del sorteo nº 2 - reservas"));
-        QCOMPARE(Assistant::DocumentsHeading(1),
+        QCOMPARE(shell::PageName(8), QString("Pg8"));
+        QCOMPARE(shell::PageHeading(3), QString("Mesas electorales"));
+        QCOMPARE(shell::ResultsHeading(1), QString("Resultados del sorteo nº 1 - principal"));
+        QCOMPARE(shell::ResultsHeading(2), QString("Resultados del sorteo nº 2 - reservas"));
+        QCOMPARE(shell::DocumentsHeading(1),
                  QString("Emisión de impresos del sorteo nº 1 - principal"));
-        QCOMPARE(Assistant::MembersLabel(27), QString("Miembros: 27"));
+        QCOMPARE(shell::MembersLabel(27), QString("Miembros: 27"));
     }
 
     void startUpOnFolder()
     {
         QTemporaryDir dir;
-        ProgramFolder::Install(dir.path());
+        store::InstallProgramFolder(dir.path());
         {
             Store s(dir.path());
             s.open();
@@ -191,17 +192,17 @@ private Q_SLOTS:
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        auto store = StartUp::OpenProgramStore(dir.path());
+        auto store = shell::OpenProgramStore(dir.path());
         QVERIFY(!QFile::exists(dir.filePath("TM_0001.txt")));
         QVERIFY(!QFile::exists(dir.filePath("TM_x.doc")));
         QVERIFY(QFile::exists(dir.filePath("TMX.txt")));
-        const QVariantMap r = ReadGeneralData(store->db());
+        const QVariantMap r = stations::ReadGeneralData(store->db());
         QCOMPARE(r.value("P_TITULO_1").toInt(), 4);
         QCOMPARE(r.value("V_TITULO_1").toInt(), 3);
         QFile f(dir.filePath("TM_late.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        StartUp::CloseProgramStore(*store);
+        shell::CloseProgramStore(*store);
         QVERIFY(!QFile::exists(dir.filePath("TM_late.txt")));
     }
 
@@ -212,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         try {
-            StartUp::OpenProgramStore(dir.path());
+            shell::OpenProgramStore(dir.path());
             QFAIL("opened a folder without tables");
         } catch (const StoreError &e) {
             QVERIFY2(e.message().contains("init"), qPrintable(e.message()));
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(fx.ui.messages[0].title, QString("Atneción"));
         QCOMPARE(fx.hooks.calls, (QStringList{"commit", "census 0", "show 1"}));
 
-        WriteGeneralData(fx.db(), completeRecord());
+        stations::WriteGeneralData(fx.db(), completeRecord());
         fx.general.load(fx.db());
         fx.addVoter();
         fx.ui.clear();
@@ -244,7 +245,7 @@ private Q_SLOTS:
     void saveQuestionNoDiscardsAndChecksStored()
     {
         Fixture fx;
-        WriteGeneralData(fx.db(), completeRecord());
+        stations::WriteGeneralData(fx.db(), completeRecord());
         fx.general.load(fx.db());
         fx.onPage(1);
         fx.general.setValue("JUNTADE", QString()); // pending change that would fail the check
@@ -253,8 +254,9 @@ private Q_SLOTS:
         QCOMPARE(fx.ui.messages.size(), 1);
         QCOMPARE(fx.ui.messages[0].kind, QString("ask"));
         QCOMPARE(fx.ui.messages[0].title, QString("Guardar cambios"));
-        QCOMPARE(fx.ui.messages[0].text, AssistantText::SaveGeneralData());
-        QCOMPARE(ReadGeneralData(fx.db()).value("JUNTADE").toString(), QString("TOLEDO"));
+        QCOMPARE(fx.ui.messages[0].text, shell::text::SaveGeneralData());
+        QCOMPARE(stations::ReadGeneralData(fx.db()).value("JUNTADE").toString(),
+                 QString("TOLEDO"));
         QCOMPARE(fx.general.value("JUNTADE").toString(), QString("TOLEDO"));
         QVERIFY(!fx.general.isEditing());
     }
@@ -262,13 +264,14 @@ private Q_SLOTS:
     void saveQuestionYesPostsBeforeTheCheck()
     {
         Fixture fx;
-        WriteGeneralData(fx.db(), completeRecord());
+        stations::WriteGeneralData(fx.db(), completeRecord());
         fx.general.load(fx.db());
         fx.onPage(1);
         fx.general.setValue("HORASORTEO", QString("00:15"));
         fx.ui.answers = {true};
         QVERIFY(!fx.flow->next());
-        QCOMPARE(ReadGeneralData(fx.db()).value("HORASORTEO").toString(), QString("00:15"));
+        QCOMPARE(stations::ReadGeneralData(fx.db()).value("HORASORTEO").toString(),
+                 QString("00:15"));
         QCOMPARE(fx.ui.messages.size(), 2);
         QCOMPARE(fx.ui.messages[1].title, QString("Atneción"));
     }
@@ -276,7 +279,7 @@ private Q_SLOTS:
     void noQuestionWithoutChanges()
     {
         Fixture fx;
-        WriteGeneralData(fx.db(), completeRecord());
+        stations::WriteGeneralData(fx.db(), completeRecord());
         fx.general.load(fx.db());
         fx.onPage(1);
         fx.general.setValue("JUNTADE", QString("TOLEDO")); // same value: edit, no change
@@ -387,15 +390,15 @@ private Q_SLOTS:
         fx.ui.answers = {true};
         QVERIFY(fx.flow->previous());
         QCOMPARE(fx.flow->page(), 0);
-        QCOMPARE(ReadGeneralData(fx.db()).value("JUNTADE").toString(), QString("AVILA"));
+        QCOMPARE(stations::ReadGeneralData(fx.db()).value("JUNTADE").toString(), QString("AVILA"));
     }
 
     void exitQuestion()
     {
         FakeInteraction ui;
-        QVERIFY(!Assistant::AskExit(ui));
+        QVERIFY(!shell::AskExit(ui));
         ui.answers = {true};
-        QVERIFY(Assistant::AskExit(ui));
+        QVERIFY(shell::AskExit(ui));
         QCOMPARE(ui.messages[0].title, QString("Cerrar aplicación"));
         QCOMPARE(ui.messages[0].text, QString("¿ Seguro que desea salir de la aplicación ?"));
     }

@@ -30,7 +30,7 @@ struct Fixture
 
     Fixture()
     {
-        ProgramFolder::Install(dir.path());
+        store::InstallProgramFolder(dir.path());
         store.open();
     }
     Database &db() { return store.db(); }
@@ -68,16 +68,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        QCOMPARE(NormaliseTime(typed), stored);
+        QCOMPARE(stations::NormaliseTime(typed), stored);
     }
 
     void timeFieldOnlyNormalisedInEdit()
     {
         QTemporaryDir dir;
-        ProgramFolder::Install(dir.path());
+        store::InstallProgramFolder(dir.path());
         Store store(dir.path());
         store.open();
-        WriteGeneralData(store.db(), {{"HORASORTEO", QString("9:5")}});
+        stations::WriteGeneralData(store.db(), {{"HORASORTEO", QString("9:5")}});
         GeneralDataRecord r;
         r.load(store.db());
         QCOMPARE(r.leaveTimeField("9:5"), QString("9:5"));
@@ -86,23 +86,24 @@ private Q_SLOTS:
         QCOMPARE(r.leaveTimeField("9 :5 "), QString("09:05"));
         QVERIFY(r.isModified());
         r.post(store.db());
-        QCOMPARE(ReadGeneralData(store.db()).value("HORASORTEO").toString(), QString("09:05"));
+        QCOMPARE(stations::ReadGeneralData(store.db()).value("HORASORTEO").toString(),
+                 QString("09:05"));
         QVERIFY(!r.isEditing());
     }
 
     void recordCancelAndEmptyText()
     {
         QTemporaryDir dir;
-        ProgramFolder::Install(dir.path());
+        store::InstallProgramFolder(dir.path());
         Store store(dir.path());
         store.open();
-        WriteGeneralData(store.db(), {{"JUNTADE", QString("SORIA")}, {"P_TITULO_1", 4}});
+        stations::WriteGeneralData(store.db(), {{"JUNTADE", QString("SORIA")}, {"P_TITULO_1", 4}});
         GeneralDataRecord r;
         r.load(store.db());
         r.setValue("P_TITULO_1", qint64(2)); // "02 SIN ESTUDIOS"
         r.setValue("JUNTADE", QString());
         r.post(store.db());
-        const QVariantMap stored = ReadGeneralData(store.db());
+        const QVariantMap stored = stations::ReadGeneralData(store.db());
         QCOMPARE(stored.value("P_TITULO_1").toInt(), 2);
         QVERIFY(stored.value("JUNTADE").isNull());
         r.setValue("JUNTADE", QString("AVILA"));
@@ -113,14 +114,14 @@ private Q_SLOTS:
 
     void educationLists()
     {
-        const QStringList e = EducationEntries();
+        const QStringList e = stations::EducationEntries();
         QCOMPARE(e.size(), 4);
         QCOMPARE(e[1], QString("02 SIN ESTUDIOS"));
         QVERIFY(e[3].startsWith("04 BACHILLER, FORMACION PROFESIONAL DE 2º GRADO"));
-        QCOMPARE(EducationIndex(2), 1);
-        QCOMPARE(EducationIndex(0), -1);
-        QCOMPARE(EducationIndex(5), -1);
-        QCOMPARE(GeneralDataFieldFor("HORARIOJUNTAE")->width, 170);
+        QCOMPARE(stations::EducationIndex(2), 1);
+        QCOMPARE(stations::EducationIndex(0), -1);
+        QCOMPARE(stations::EducationIndex(5), -1);
+        QCOMPARE(stations::GeneralDataFieldFor("HORARIOJUNTAE")->width, 170);
     }
 
     void loadOrdersByKey()
@@ -143,13 +144,13 @@ private Q_SLOTS:
     {
         Fixture fx;
         fx.model.load(fx.db());
-        AddStation(fx.model);
+        stations::AddStation(fx.model);
         QCOMPARE(fx.model.state(), StationsModel::State::Insert);
-        QCOMPARE(StationCountText(fx.model.rowCount()), QString("Mesas: 1"));
+        QCOMPARE(stations::StationCountText(fx.model.rowCount()), QString("Mesas: 1"));
         QCOMPARE(fx.store.count("mesas"), 0); // not stored until saved
         fx.model.setField("SEC", QString("011B"));
         fx.model.setField("VOCAL_S", QString("3"));
-        QVERIFY(SaveStation(fx.model, fx.db(), fx.ui));
+        QVERIFY(stations::SaveStation(fx.model, fx.db(), fx.ui));
         QVERIFY(fx.ui.messages.isEmpty());
         QCOMPARE(fx.model.state(), StationsModel::State::Browse);
         Statement st = fx.db().prepare("SELECT DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,"
@@ -165,7 +166,7 @@ private Q_SLOTS:
         // An edit of a stored row updates that row.
         fx.model.setField("PRESI", QString("2"));
         QVERIFY(fx.model.isModified());
-        QVERIFY(SaveStation(fx.model, fx.db(), fx.ui));
+        QVERIFY(stations::SaveStation(fx.model, fx.db(), fx.ui));
         QCOMPARE(fx.db().scalar("SELECT PRESI FROM mesas").toInt(), 2);
         QCOMPARE(fx.store.count("mesas"), 1);
     }
@@ -175,22 +176,22 @@ private Q_SLOTS:
         Fixture fx;
         fx.station("01", "010", "A", 5);
         fx.model.load(fx.db());
-        AddStation(fx.model);
-        QVERIFY(!SaveStation(fx.model, fx.db(), fx.ui));
+        stations::AddStation(fx.model);
+        QVERIFY(!stations::SaveStation(fx.model, fx.db(), fx.ui));
         QCOMPARE(fx.ui.messages.size(), 1);
         QCOMPARE(fx.ui.messages[0].kind, QString("error"));
-        QCOMPARE(fx.ui.messages[0].text, StationKeyViolationText("01", "010", "A"));
+        QCOMPARE(fx.ui.messages[0].text, stations::StationKeyViolationText("01", "010", "A"));
         QCOMPARE(fx.model.state(), StationsModel::State::Insert);
         QCOMPARE(fx.model.rowCount(), 2);
         // Corrected, the same row is stored.
         fx.model.setField("MESA", QString("B"));
-        QVERIFY(SaveStation(fx.model, fx.db(), fx.ui));
+        QVERIFY(stations::SaveStation(fx.model, fx.db(), fx.ui));
         QCOMPARE(fx.store.count("mesas"), 2);
 
         // Editing a stored row onto another station's key fails the same way.
         fx.model.setCurrent(1);
         fx.model.setField("MESA", QString("A"));
-        QVERIFY(!SaveStation(fx.model, fx.db(), fx.ui));
+        QVERIFY(!stations::SaveStation(fx.model, fx.db(), fx.ui));
         QCOMPARE(fx.model.state(), StationsModel::State::Edit);
         fx.model.cancel();
         QCOMPARE(fx.model.row(1).mesa, QString("B"));
@@ -201,16 +202,16 @@ private Q_SLOTS:
         Fixture fx;
         fx.station("01", "001", "A", 5);
         fx.model.load(fx.db());
-        QVERIFY(!DeleteStation(fx.model, fx.db(), fx.ui)); // No
+        QVERIFY(!stations::DeleteStation(fx.model, fx.db(), fx.ui)); // No
         QCOMPARE(fx.ui.messages[0].title, QString("Mesa"));
         QCOMPARE(fx.ui.messages[0].text, QString("¿ Seguro que desea BORRAR LA MESA ?"));
         QCOMPARE(fx.store.count("mesas"), 1);
         fx.ui.answers = {true};
-        QVERIFY(DeleteStation(fx.model, fx.db(), fx.ui));
+        QVERIFY(stations::DeleteStation(fx.model, fx.db(), fx.ui));
         QCOMPARE(fx.store.count("mesas"), 0);
         QCOMPARE(fx.model.current(), -1);
-        QCOMPARE(StationCountText(fx.model.rowCount()), QString("Mesas: 0"));
-        QVERIFY(!DeleteStation(fx.model, fx.db(), fx.ui)); // nothing left: no question
+        QCOMPARE(stations::StationCountText(fx.model.rowCount()), QString("Mesas: 0"));
+        QVERIFY(!stations::DeleteStation(fx.model, fx.db(), fx.ui)); // nothing left: no question
         QCOMPARE(fx.ui.messages.size(), 2);
     }
 
@@ -219,9 +220,9 @@ private Q_SLOTS:
         Fixture fx;
         fx.station("01", "010", "A", 5);
         fx.model.load(fx.db());
-        AddStation(fx.model);
+        stations::AddStation(fx.model);
         fx.ui.answers = {true};
-        QVERIFY(DeleteStation(fx.model, fx.db(), fx.ui));
+        QVERIFY(stations::DeleteStation(fx.model, fx.db(), fx.ui));
         QCOMPARE(fx.store.count("mesas"), 1);
         QCOMPARE(fx.model.rowCount(), 1);
     }
@@ -232,17 +233,17 @@ private Q_SLOTS:
         fx.station("01", "001;", "A", 812);
         fx.db().exec("INSERT INTO mesas (DT,SEC,MESA,PRESI) VALUES ('02','003 ','B',1)");
         fx.model.load(fx.db());
-        const QString path = StationsExportPath(fx.dir.path());
+        const QString path = stations::StationsExportPath(fx.dir.path());
         QFile::remove(path);
         {
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write(QByteArray(5000, 'x'));
         }
-        WriteStationsSylk(path, fx.model.rows());
+        stations::WriteStationsSylk(path, fx.model.rows());
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString text = FromCp1252(f.readAll());
+        const QString text = util::FromCp1252(f.readAll());
         const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
         QVERIFY(lines.first().startsWith("ID;P"));
         QCOMPARE(lines.last(), QString("E"));

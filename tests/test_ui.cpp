@@ -39,8 +39,8 @@ struct Window
 
     Window()
     {
-        ProgramFolder::Install(dir.path());
-        store = StartUp::OpenProgramStore(dir.path());
+        store::InstallProgramFolder(dir.path());
+        store = shell::OpenProgramStore(dir.path());
     }
     void open()
     {
@@ -167,7 +167,7 @@ private Q_SLOTS:
         x.click("btSiguiente");
         QCOMPARE(x.kinds(), QStringList{"ask:Guardar cambios"});
         QCOMPARE(x.w->page(), 2);
-        const QVariantMap stored = ReadGeneralData(x.store->db());
+        const QVariantMap stored = stations::ReadGeneralData(x.store->db());
         QCOMPARE(stored.value("JUNTADE").toString(), QString("TALAVERA"));
         QCOMPARE(stored.value("FECHASORTEO").toDate(), QDate(2023, 4, 28));
         QCOMPARE(stored.value("HORASORTEO").toString(), QString("09:00"));
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(x.w->page(), 2);
         x.ui.clear();
         x.voter("001");
-        RebuildStationsFromCensus(x.store->db());
+        stations::RebuildStationsFromCensus(x.store->db());
         x.w->pageStations()->reload();
         x.click("btSiguiente");
         QCOMPARE(x.w->page(), 3);
@@ -225,7 +225,7 @@ private Q_SLOTS:
     {
         Window x;
         x.voter("001");
-        RebuildStationsFromCensus(x.store->db());
+        stations::RebuildStationsFromCensus(x.store->db());
         x.open();
         x.w->flow().showPage(3);
         x.click("btAnadir");

@@ -46,7 +46,8 @@ QStringList checkDigitMismatches(const QStringList &codes)
 {
     QStringList bad;
     for (const QString &code : codes) {
-        if (code.size() != 6 || MunicipalityCheckDigit(code.left(5)) != code.at(5).digitValue())
+        if (code.size() != 6 ||
+            util::MunicipalityCheckDigit(code.left(5)) != code.at(5).digitValue())
             bad << code;
     }
     return bad;
@@ -59,7 +60,7 @@ class TestUtil : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { regional::setShortDateFormat(QString()); }
+    void cleanup() { util::SetShortDateFormat(QString()); }
 
     void trimAndBlank_data();
     void trimAndBlank();
@@ -134,8 +135,8 @@ void TestUtil::trimAndBlank()
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
     QFETCH(bool, blank);
-    QCOMPARE(TrimBoth(text), trimmed);
-    QCOMPARE(IsBlank(text), blank);
+    QCOMPARE(util::TrimBoth(text), trimmed);
+    QCOMPARE(util::IsBlank(text), blank);
 }
 
 void TestUtil::fitWidth_data()
@@ -162,18 +163,18 @@ void TestUtil::fitWidth()
     QFETCH(QChar, fill);
     QFETCH(bool, right);
     QFETCH(QString, expected);
-    QCOMPARE(FitWidth(text, width, fill, right), expected);
+    QCOMPARE(util::FitWidth(text, width, fill, right), expected);
 }
 
 void TestUtil::padding()
 {
-    QCOMPARE(RepeatChar('x', 3), QString("xxx"));
-    QCOMPARE(RepeatChar('x', 0), QString());
-    QCOMPARE(RepeatChar('x', -2), QString());
-    QCOMPARE(PadLeftWith("7", '0', 3), QString("007"));
-    QCOMPARE(PadLeftWith("12345", '0', 3), QString("12345"));
-    QCOMPARE(PadLeftSpaces(4), QString("    "));
-    QCOMPARE(PadLeftSpaces(0), QString());
+    QCOMPARE(util::RepeatChar('x', 3), QString("xxx"));
+    QCOMPARE(util::RepeatChar('x', 0), QString());
+    QCOMPARE(util::RepeatChar('x', -2), QString());
+    QCOMPARE(util::PadLeftWith("7", '0', 3), QString("007"));
+    QCOMPARE(util::PadLeftWith("12345", '0', 3), QString("12345"));
+    QCOMPARE(util::PadLeftSpaces(4), QString("    "));
+    QCOMPARE(util::PadLeftSpaces(0), QString());
 }
 
 void TestUtil::properCase_data()
@@ -196,7 +197,7 @@ void TestUtil::properCase()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(ProperCase(text), expected);
+    QCOMPARE(util::ProperCase(text), expected);
 }
 
 void TestUtil::digitsAndZeros_data()
@@ -230,8 +231,8 @@ void TestUtil::digitsAndZeros()
     QFETCH(QString, text);
     QFETCH(QString, digits);
     QFETCH(QString, stripped);
-    QCOMPARE(DigitsOnly(text), digits);
-    QCOMPARE(StripLeadingZeros(text), stripped);
+    QCOMPARE(util::DigitsOnly(text), digits);
+    QCOMPARE(util::StripLeadingZeros(text), stripped);
 }
 
 void TestUtil::toIntOrZero_data()
@@ -255,18 +256,18 @@ void TestUtil::toIntOrZero()
 {
     QFETCH(QString, text);
     QFETCH(qint64, expected);
-    QCOMPARE(ToIntOrZero(text), expected);
+    QCOMPARE(util::ToIntOrZero(text), expected);
 }
 
 void TestUtil::charHelpers()
 {
-    QVERIFY(ContainsAnyChar("a/b", "\\/"));
-    QVERIFY(!ContainsAnyChar("abc", "xyz"));
-    QVERIFY(!ContainsAnyChar("abc", ""));
-    QCOMPARE(ReplaceCharWith("\"C:\\a b\\f.doc\"", '"', ""), QString("C:\\a b\\f.doc"));
-    QCOMPARE(ReplaceCharWith("a.b.c", '.', "--"), QString("a--b--c"));
-    QCOMPARE(IfThen(true, QString("S"), QString("N")), QString("S"));
-    QCOMPARE(IfThen(false, 1, 2), 2);
+    QVERIFY(util::ContainsAnyChar("a/b", "\\/"));
+    QVERIFY(!util::ContainsAnyChar("abc", "xyz"));
+    QVERIFY(!util::ContainsAnyChar("abc", ""));
+    QCOMPARE(util::ReplaceCharWith("\"C:\\a b\\f.doc\"", '"', ""), QString("C:\\a b\\f.doc"));
+    QCOMPARE(util::ReplaceCharWith("a.b.c", '.', "--"), QString("a--b--c"));
+    QCOMPARE(util::IfThen(true, QString("S"), QString("N")), QString("S"));
+    QCOMPARE(util::IfThen(false, 1, 2), 2);
 }
 
 void TestUtil::scrambleKey_data()
@@ -288,30 +289,30 @@ void TestUtil::scrambleKey()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    const QString scrambled = ScrambleKey(text);
+    const QString scrambled = util::ScrambleKey(text);
     QCOMPARE(scrambled.size(), text.size());
     QCOMPARE(scrambled, expected);
     // Reversible: every byte moves back by the length.
-    QByteArray back = ToCp1252(scrambled);
+    QByteArray back = util::ToCp1252(scrambled);
     for (char &b : back)
         b = char((static_cast<unsigned char>(b) + 256 - text.size() % 256) % 256);
-    QCOMPARE(FromCp1252(back), text);
+    QCOMPARE(util::FromCp1252(back), text);
 }
 
 void TestUtil::upperEs()
 {
-    QCOMPARE(UpperEs(U("áéíóúñüç mañana º ª 12")), U("ÁÉÍÓÚÑÜÇ MAÑANA º ª 12"));
+    QCOMPARE(util::UpperEs(U("áéíóúñüç mañana º ª 12")), U("ÁÉÍÓÚÑÜÇ MAÑANA º ª 12"));
     // Every result stays one Windows-1252 byte per character.
-    QCOMPARE(UpperEs(U("ßµÿ")), U("ßµŸ"));
+    QCOMPARE(util::UpperEs(U("ßµÿ")), U("ßµŸ"));
 }
 
 void TestUtil::cp1252RoundTrip()
 {
     const QString spanish = U("ÁÉÍÓÚÑñüºª€");
-    const QByteArray bytes = ToCp1252(spanish);
+    const QByteArray bytes = util::ToCp1252(spanish);
     QCOMPARE(bytes, QByteArray("\xC1\xC9\xCD\xD3\xDA\xD1\xF1\xFC\xBA\xAA\x80"));
-    QCOMPARE(FromCp1252(bytes), spanish);
-    QCOMPARE(ToCp1252(U("a\u4E2Db")), QByteArray("a?b"));
+    QCOMPARE(util::FromCp1252(bytes), spanish);
+    QCOMPARE(util::ToCp1252(U("a\u4E2Db")), QByteArray("a?b"));
 }
 
 // ---- dates --------------------------------------------------------------------------------
@@ -335,7 +336,7 @@ void TestUtil::ageInYears()
     QFETCH(QDate, reference);
     QFETCH(QDate, birth);
     QFETCH(int, age);
-    QCOMPARE(AgeInYears(reference, birth), age);
+    QCOMPARE(util::AgeInYears(reference, birth), age);
 }
 
 void TestUtil::dayAndMonthNames()
@@ -343,18 +344,18 @@ void TestUtil::dayAndMonthNames()
     const QStringList days = {U("Lunes"),   U("Martes"), U("Miércoles"), U("Jueves"),
                               U("Viernes"), U("Sábado"), U("Domingo")};
     for (int i = 0; i < 7; ++i) // 2019-07-01 was a Monday
-        QCOMPARE(WeekdayNameEs(QDate(2019, 7, 1 + i)), days.at(i));
-    QCOMPARE(WeekdayNameEs(ZeroDate()), U("Sábado"));
-    QCOMPARE(MonthNameEs(QDate(2019, 1, 31)), QString("ENERO"));
-    QCOMPARE(MonthNameEs(QDate(2019, 9, 1)), QString("SEPTIEMBRE"));
-    QCOMPARE(MonthNameEs(QDate(2019, 12, 1)), QString("DICIEMBRE"));
+        QCOMPARE(util::WeekdayNameEs(QDate(2019, 7, 1 + i)), days.at(i));
+    QCOMPARE(util::WeekdayNameEs(util::ZeroDate()), U("Sábado"));
+    QCOMPARE(util::MonthNameEs(QDate(2019, 1, 31)), QString("ENERO"));
+    QCOMPARE(util::MonthNameEs(QDate(2019, 9, 1)), QString("SEPTIEMBRE"));
+    QCOMPARE(util::MonthNameEs(QDate(2019, 12, 1)), QString("DICIEMBRE"));
     const QDateTime dt(QDate(2019, 5, 26), QTime(21, 7, 9));
-    QCOMPARE(DayOf(dt.date()), 26);
-    QCOMPARE(MonthOf(dt.date()), 5);
-    QCOMPARE(YearOf(dt.date()), 2019);
-    QCOMPARE(HourOf(dt), 21);
-    QCOMPARE(MinuteOf(dt), 7);
-    QCOMPARE(SecondOf(dt), 9);
+    QCOMPARE(util::DayOf(dt.date()), 26);
+    QCOMPARE(util::MonthOf(dt.date()), 5);
+    QCOMPARE(util::YearOf(dt.date()), 2019);
+    QCOMPARE(util::HourOf(dt), 21);
+    QCOMPARE(util::MinuteOf(dt), 7);
+    QCOMPARE(util::SecondOf(dt), 9);
 }
 
 void TestUtil::parseDateOrZero_data()
@@ -380,16 +381,16 @@ void TestUtil::parseDateOrZero()
 {
     QFETCH(QString, text);
     QFETCH(QDateTime, expected);
-    QCOMPARE(ParseDateOrZero(text), expected);
+    QCOMPARE(util::ParseDateOrZero(text), expected);
 }
 
 void TestUtil::parseDateFollowsProgramFormat()
 {
-    regional::setShortDateFormat("yyyy-MM-dd");
-    QCOMPARE(ParseDateOrZero("2019-05-26").date(), QDate(2019, 5, 26));
-    QCOMPARE(ParseDateOrZero("26/05/2019").date(), ZeroDate());
-    regional::setShortDateFormat("MM.dd.yyyy");
-    QCOMPARE(ParseDateOrZero("05.26.2019").date(), QDate(2019, 5, 26));
+    util::SetShortDateFormat("yyyy-MM-dd");
+    QCOMPARE(util::ParseDateOrZero("2019-05-26").date(), QDate(2019, 5, 26));
+    QCOMPARE(util::ParseDateOrZero("26/05/2019").date(), util::ZeroDate());
+    util::SetShortDateFormat("MM.dd.yyyy");
+    QCOMPARE(util::ParseDateOrZero("05.26.2019").date(), QDate(2019, 5, 26));
 }
 
 void TestUtil::checkDateFormat_data()
@@ -409,9 +410,9 @@ void TestUtil::checkDateFormat()
     QFETCH(QString, format);
     QFETCH(bool, show);
     QFETCH(bool, ok);
-    regional::setShortDateFormat(format);
+    util::SetShortDateFormat(format);
     FakeInteraction ui;
-    QCOMPARE(CheckDateFormat(ui, show), ok);
+    QCOMPARE(util::CheckDateFormat(ui, show), ok);
     if (ok || !show) {
         QVERIFY(ui.messages.isEmpty());
         return;
@@ -443,8 +444,8 @@ void TestUtil::dateText()
     QFETCH(QString, text);
     QFETCH(QDate, date);
     QFETCH(QString, canonical);
-    QCOMPARE(DateFromText(text), date);
-    QCOMPARE(DateText(date), canonical);
+    QCOMPARE(util::DateFromText(text), date);
+    QCOMPARE(util::DateText(date), canonical);
 }
 
 // ---- numbers and codes --------------------------------------------------------------------
@@ -508,7 +509,7 @@ void TestUtil::numberToWords()
     QFETCH(qint64, n);
     QFETCH(QChar, gender);
     QFETCH(QString, words);
-    QCOMPARE(NumberToWordsEs(n, gender), words);
+    QCOMPARE(util::NumberToWordsEs(n, gender), words);
 }
 
 void TestUtil::checkDigit_data()
@@ -535,7 +536,7 @@ void TestUtil::checkDigit()
 {
     QFETCH(QString, code);
     QFETCH(int, digit);
-    QCOMPARE(MunicipalityCheckDigit(code), digit);
+    QCOMPARE(util::MunicipalityCheckDigit(code), digit);
 }
 
 void TestUtil::checkDigitAllMunicipalities()
@@ -582,7 +583,7 @@ void TestUtil::maskIdentifier()
     QFETCH(int, shown);
     QSet<QString> seen;
     for (int round = 0; round < 200; ++round) {
-        const QString masked = MaskIdentifier(kind, identifier, count);
+        const QString masked = util::MaskIdentifier(kind, identifier, count);
         QCOMPARE(masked.size(), source.size());
         int visible = 0;
         for (int i = 0; i < masked.size(); ++i) {
@@ -628,8 +629,8 @@ void TestUtil::streetNumber()
     QFETCH(qint64, number);
     QFETCH(QString, kindText);
     QFETCH(QString, numberText);
-    QCOMPARE(NumberKindText(kind), kindText);
-    QCOMPARE(StreetNumberText(kind, number), numberText);
+    QCOMPARE(util::NumberKindText(kind), kindText);
+    QCOMPARE(util::StreetNumberText(kind, number), numberText);
 }
 
 void TestUtil::composeAddress_data()
@@ -670,8 +671,8 @@ void TestUtil::composeAddress()
     QFETCH(int, limit);
     QFETCH(qint64, number);
     QFETCH(QString, expected);
-    QCOMPARE(ComposeAddress(a[0], a[1], a[2], includeSecond, limit, a[3], a[4], a[5], a[6], a[7],
-                            a[8], number, a[9]),
+    QCOMPARE(util::ComposeAddress(a[0], a[1], a[2], includeSecond, limit, a[3], a[4], a[5], a[6],
+                                  a[7], a[8], number, a[9]),
              expected);
 }
 
@@ -720,7 +721,7 @@ void TestUtil::validationMessage()
     QFETCH(QString, shownTitle);
     QFETCH(QString, text);
     FakeInteraction ui;
-    ValidationMessage(ui, title, code);
+    util::ValidationMessage(ui, title, code);
     if (text.isEmpty()) {
         QVERIFY(ui.messages.isEmpty());
         return;
@@ -748,18 +749,18 @@ void TestUtil::copyFileChecked()
     QVERIFY(write(source, "nuevo"));
     QVERIFY(write(target, "viejo contenido"));
 
-    QVERIFY(CopyFileChecked(source, target));
+    QVERIFY(util::CopyFileChecked(source, target));
     QCOMPARE(read(target), QByteArray("nuevo"));
 
-    QVERIFY(!CopyFileChecked(tmp.filePath("no-existe.db"), tmp.filePath("otro.db")));
+    QVERIFY(!util::CopyFileChecked(tmp.filePath("no-existe.db"), tmp.filePath("otro.db")));
     QVERIFY(!QFile::exists(tmp.filePath("otro.db")));
 
     // Something at the target that cannot be replaced: the copy failed, whatever is there.
     QVERIFY(QDir(tmp.path()).mkdir("carpeta"));
-    QVERIFY(!CopyFileChecked(source, tmp.filePath("carpeta")));
+    QVERIFY(!util::CopyFileChecked(source, tmp.filePath("carpeta")));
 
     // A file copied onto itself keeps its contents.
-    QVERIFY(CopyFileChecked(source, source));
+    QVERIFY(util::CopyFileChecked(source, source));
     QCOMPARE(read(source), QByteArray("nuevo"));
 }
 
@@ -770,7 +771,7 @@ void TestUtil::makeTempTableName()
     const QRegularExpression pattern("^TM_[0-9A-F]{4}\\.MES$");
     QSet<QString> names;
     for (int i = 0; i < 20; ++i) {
-        const QString name = MakeTempTableName("TM_PREFIJO", ".MES", tmp.path());
+        const QString name = util::MakeTempTableName("TM_PREFIJO", ".MES", tmp.path());
         QVERIFY2(pattern.match(name).hasMatch(), qPrintable(name));
         names.insert(name);
         // Reserve it as the caller would, so the next name must differ.
@@ -780,8 +781,8 @@ void TestUtil::makeTempTableName()
     QCOMPARE(names.size(), 20);
     // Only the files created here remain: the reserving file is removed.
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 20);
-    QCOMPARE(MakeTempTableName("AB", "MES", tmp.path()).size(), 10); // "AB" + 4 + ".MES"
-    QCOMPARE(MakeTempTableName("TM_", ".MES", tmp.filePath("no-existe")), QString());
+    QCOMPARE(util::MakeTempTableName("AB", "MES", tmp.path()).size(), 10); // "AB" + 4 + ".MES"
+    QCOMPARE(util::MakeTempTableName("TM_", ".MES", tmp.filePath("no-existe")), QString());
 }
 
 void TestUtil::waitWithMessages()
@@ -790,31 +791,32 @@ void TestUtil::waitWithMessages()
     QTimer::singleShot(10, this, [&fired] { fired = true; });
     QElapsedTimer clock;
     clock.start();
-    WaitWithMessages(80);
+    util::WaitWithMessages(80);
     QVERIFY(clock.elapsed() >= 79);
     QVERIFY(fired); // events ran while waiting
 }
 
 void TestUtil::bdeConfiguration()
 {
-    CheckBde(0);
+    util::CheckBde(0);
     try {
-        CheckBde(0x2501);
+        util::CheckBde(0x2501);
         QFAIL("no error raised");
     } catch (const BdeError &e) {
         QCOMPARE(QString(e.what()), QString("BDE Error #2501"));
     }
-    QVERIFY_THROWS_EXCEPTION(BdeError, CheckBde(0xA));
+    QVERIFY_THROWS_EXCEPTION(BdeError, util::CheckBde(0xA));
 
-    QVERIFY(!BdeLocalShare());
-    SetBdeSystemParam("\\system\\init", "local share", "true");
-    QVERIFY(BdeLocalShare());
-    QCOMPARE(BdeSystemParam("\\SYSTEM\\INIT", "LOCAL SHARE"), QString("true"));
-    SetBdeSystemParam("\\SYSTEM\\INIT", "NO EXISTE", "X"); // no entry: nothing changes
-    QCOMPARE(BdeSystemParam("\\SYSTEM\\INIT", "NO EXISTE"), QString());
-    QVERIFY_THROWS_EXCEPTION(BdeError, SetBdeSystemParam("\\NO\\EXISTE", "LOCAL SHARE", "X"));
-    SetBdeSystemParam("\\SYSTEM\\INIT", "LOCAL SHARE", "FALSE");
-    QVERIFY(!BdeLocalShare());
+    QVERIFY(!util::BdeLocalShare());
+    util::SetBdeSystemParam("\\system\\init", "local share", "true");
+    QVERIFY(util::BdeLocalShare());
+    QCOMPARE(util::BdeSystemParam("\\SYSTEM\\INIT", "LOCAL SHARE"), QString("true"));
+    util::SetBdeSystemParam("\\SYSTEM\\INIT", "NO EXISTE", "X"); // no entry: nothing changes
+    QCOMPARE(util::BdeSystemParam("\\SYSTEM\\INIT", "NO EXISTE"), QString());
+    QVERIFY_THROWS_EXCEPTION(BdeError,
+                             util::SetBdeSystemParam("\\NO\\EXISTE", "LOCAL SHARE", "X"));
+    util::SetBdeSystemParam("\\SYSTEM\\INIT", "LOCAL SHARE", "FALSE");
+    QVERIFY(!util::BdeLocalShare());
 }
 
 QTEST_GUILESS_MAIN(TestUtil)

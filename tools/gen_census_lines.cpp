@@ -115,7 +115,7 @@ struct SectionUnit
 
 std::string Encode(std::string_view utf8)
 {
-    QByteArray bytes = ToCp1252(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    QByteArray bytes = util::ToCp1252(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 

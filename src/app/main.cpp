@@ -2,7 +2,7 @@
 // that paints (a PDF) runs in a QGuiApplication on the offscreen platform: it needs fonts and
 // a paint device but never a screen.
 #include "cli/Cli.h"
-#include "shell/AssistantTexts.h"
+#include "shell/ShellTexts.h"
 #include "shell/StartUp.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
@@ -60,14 +60,14 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorteo-mesas"));
-    QApplication::setApplicationDisplayName(AssistantText::AppTitle());
+    QApplication::setApplicationDisplayName(shell::text::AppTitle());
     GuiInteraction ui;
-    const QString folder = ProgramFolder::Resolve(DataOption(args));
+    const QString folder = store::ResolveProgramFolder(DataOption(args));
     std::unique_ptr<Store> store;
     try {
-        store = StartUp::OpenProgramStore(folder);
+        store = shell::OpenProgramStore(folder);
     } catch (const std::exception &e) {
-        ui.error(AssistantText::AppTitle(), QString::fromUtf8(e.what()));
+        ui.error(shell::text::AppTitle(), QString::fromUtf8(e.what()));
         return 1;
     }
     int rc = 0;
@@ -88,7 +88,7 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
         }
         rc = app.exec();
     }
-    StartUp::CloseProgramStore(*store);
+    shell::CloseProgramStore(*store);
     return rc;
 }
 
@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
         args << QString::fromLocal8Bit(argv[i]);
     const Capture capture = TakeCaptureOption(args);
 
-    if (!HasCommand(args)) {
+    if (!cli::HasCommand(args)) {
         if (HasDisplay())
             return RunWindow(argc, argv, args, capture);
         QTextStream err(stderr);
@@ -116,9 +116,9 @@ int main(int argc, char *argv[])
         QCoreApplication::setApplicationName(QStringLiteral("sorteo-mesas"));
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return RunCommandLine(args, out, err);
+        return cli::RunCommandLine(args, out, err);
     };
-    if (CommandPaints(args)) {
+    if (cli::CommandPaints(args)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         return run();

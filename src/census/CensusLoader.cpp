@@ -26,7 +26,7 @@ constexpr qint64 kCountEveryMs = 50;
 QString insertSql()
 {
     QStringList cols, marks;
-    for (const QString &c : CensusColumns()) {
+    for (const QString &c : census::CensusColumns()) {
         cols << c;
         marks << QStringLiteral("?");
     }
@@ -38,14 +38,14 @@ QString insertSql()
 // sorting once is much faster than keeping them up to date row by row.
 void dropIndexes(Database &db)
 {
-    const TableDef &t = Table(QStringLiteral("cinta"));
-    for (const QString &name : IndexNames(t))
+    const TableDef &t = store::Table(QStringLiteral("cinta"));
+    for (const QString &name : store::IndexNames(t))
         db.exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(t.schemaName(), name));
 }
 
 void createIndexes(Database &db)
 {
-    for (const QString &sql : CreateIndexSql(Table(QStringLiteral("cinta"))))
+    for (const QString &sql : store::CreateIndexSql(store::Table(QStringLiteral("cinta"))))
         db.exec(sql);
 }
 
@@ -78,14 +78,14 @@ CensusLoader::CensusLoader(Store &store, Interaction &ui, Progress &progress)
 
 QString CensusLoader::cleanPath(const QString &path)
 {
-    return ReplaceCharWith(path, QLatin1Char('"'), QString());
+    return util::ReplaceCharWith(path, QLatin1Char('"'), QString());
 }
 
 bool CensusLoader::confirm(const CensusLoadRequest &request)
 {
     const QString cer = cleanPath(request.cerPath);
     const QString cere = cleanPath(request.cerePath);
-    if (!CheckDateFormat(m_ui, true))
+    if (!util::CheckDateFormat(m_ui, true))
         return false;
     if (!QFileInfo(cer).isFile()) {
         m_ui.warn(kTitle,
@@ -116,7 +116,7 @@ CensusLoadResult CensusLoader::run(const CensusLoadRequest &request, bool *start
 void CensusLoader::emptyTables()
 {
     Database &db = m_store.db();
-    RestoreTableFiles(m_store, QStringLiteral("cinta"));
+    store::RestoreTableFiles(m_store, QStringLiteral("cinta"));
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM cinta"));
     db.exec(QStringLiteral("DELETE FROM result"));
@@ -164,7 +164,8 @@ bool CensusLoader::loadFile(const QString &path, bool isCer, qint64 &order, qint
         dropIndexes(db);
         Statement ins = db.prepare(insertSql());
         sqlite3_stmt *st = ins.handle();
-        const int numsorteoCol = int(CensusColumns().size()) - 1; // 1-based index of NUMSORTEO
+        const int numsorteoCol =
+            int(census::CensusColumns().size()) - 1; // 1-based index of NUMSORTEO
         const int ordenCol = numsorteoCol + 1;
         QElapsedTimer clock;
         clock.start();
@@ -242,7 +243,7 @@ bool CensusLoader::loadFile(const QString &path, bool isCer, qint64 &order, qint
         ok = false;
     if (isCer) {
         try {
-            RebuildStationsFromCensus(db, &m_progress);
+            stations::RebuildStationsFromCensus(db, &m_progress);
         } catch (const std::exception &e) {
             m_progress.hide();
             m_ui.error(kErrorTitle, QString::fromUtf8(e.what()));

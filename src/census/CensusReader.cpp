@@ -84,7 +84,7 @@ void CensusReader::work(QString path, qint64 order)
         const char *line = nullptr;
         qsizetype length = 0;
         while (reader.next(line, length)) {
-            if (!IsCensusLineLength(length)) {
+            if (!census::IsCensusLineLength(length)) {
                 batch->badLength = true;
                 break;
             }

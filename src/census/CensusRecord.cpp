@@ -134,18 +134,18 @@ char checkDigitChar(const char *five)
     const int code = digitsValue(five, 5);
     if (cache[code] < 0)
         cache[code] =
-            static_cast<signed char>(MunicipalityCheckDigit(QString::fromLatin1(five, 5)));
+            static_cast<signed char>(util::MunicipalityCheckDigit(QString::fromLatin1(five, 5)));
     return char('0' + cache[code]);
 }
 
 } // namespace
 
-bool IsCensusLineLength(qsizetype length)
+bool census::IsCensusLineLength(qsizetype length)
 {
     return (length >= 841 && length <= 843) || (length >= 867 && length <= 869);
 }
 
-const std::vector<QString> &CensusColumns()
+const std::vector<QString> &census::CensusColumns()
 {
     static const std::vector<QString> columns = [] {
         std::vector<QString> c;
@@ -158,21 +158,21 @@ const std::vector<QString> &CensusColumns()
     return columns;
 }
 
-QString BirthMunicipality(const QString &five)
+QString census::BirthMunicipality(const QString &five)
 {
-    if (FitWidth(five, 5, QLatin1Char(' '), true).contains(QLatin1Char(' ')))
+    if (util::FitWidth(five, 5, QLatin1Char(' '), true).contains(QLatin1Char(' ')))
         return five;
-    if (ToIntOrZero(five) != 0)
-        return five + QString::number(MunicipalityCheckDigit(five));
+    if (util::ToIntOrZero(five) != 0)
+        return five + QString::number(util::MunicipalityCheckDigit(five));
     return QString(6, QLatin1Char(' '));
 }
 
-QDate BirthDate(const QString &day, const QString &month, const QString &year)
+QDate census::BirthDate(const QString &day, const QString &month, const QString &year)
 {
-    if (ToIntOrZero(day) < 1)
+    if (util::ToIntOrZero(day) < 1)
         return QDate();
-    const QChar sep = regional::dateSeparator();
-    return ParseDateOrZero(day + sep + month + sep + year).date();
+    const QChar sep = util::DateSeparator();
+    return util::ParseDateOrZero(day + sep + month + sep + year).date();
 }
 
 void CensusRow::add(const char *bytes, qsizetype n, bool trimmed, bool ascii)
@@ -189,7 +189,7 @@ void CensusRow::add(const char *bytes, qsizetype n, bool trimmed, bool ascii)
     if (ascii || asciiOnly(bytes, n))
         m_buffer.append(bytes, size_t(n));
     else
-        m_buffer.append(FromCp1252(bytes, n).toStdString());
+        m_buffer.append(util::FromCp1252(bytes, n).toStdString());
     m_offsets.emplace_back(offset, int(m_buffer.size()) - offset);
 }
 
@@ -228,7 +228,7 @@ void CensusRow::parse(const char *line, qsizetype length, qint64 loadOrder)
             addAscii(code, 6);
         }
     } else {
-        const QString munaci = BirthMunicipality(FromCp1252(mp, mn));
+        const QString munaci = census::BirthMunicipality(util::FromCp1252(mp, mn));
         const std::string utf8 = munaci.toStdString();
         addAscii(utf8.data(), int(utf8.size()));
     }
@@ -244,10 +244,11 @@ void CensusRow::parse(const char *line, qsizetype length, qint64 loadOrder)
         if (d >= 1) {
             birth = QDate(digitsValue(yp, 4), digitsValue(op, 2), d);
             if (!birth.isValid())
-                birth = ZeroDate();
+                birth = util::ZeroDate();
         }
     } else {
-        birth = BirthDate(FromCp1252(dp, dn), FromCp1252(op, on), FromCp1252(yp, yn));
+        birth = census::BirthDate(util::FromCp1252(dp, dn), util::FromCp1252(op, on),
+                                  util::FromCp1252(yp, yn));
     }
     if (birth.isValid()) {
         char iso[10] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0};

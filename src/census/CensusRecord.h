@@ -7,13 +7,6 @@
 #include <string>
 #include <vector>
 
-// Accepted line lengths (without the line end): 841 to 843 and 867 to 869 bytes.
-bool IsCensusLineLength(qsizetype length);
-
-// The `cinta` columns a census line fills, in the order of CensusRow's values; the last two,
-// NUMSORTEO and ORDENCARGA, have no value in the row (numbers, bound by the loader).
-const std::vector<QString> &CensusColumns();
-
 // Values of one row as UTF-8 texts ready to bind; dates as ISO text, empty `isNull` for FENACI.
 class CensusRow
 {
@@ -36,9 +29,20 @@ private:
     qint64 m_loadOrder = 0;
 };
 
+namespace census {
+
+// Accepted line lengths (without the line end): 841 to 843 and 867 to 869 bytes.
+bool IsCensusLineLength(qsizetype length);
+
+// The `cinta` columns a census line fills, in the order of CensusRow's values; the last two,
+// NUMSORTEO and ORDENCARGA, have no value in the row (numbers, bound by the loader).
+const std::vector<QString> &CensusColumns();
+
 // Birth municipality from the five bytes at 794-798: as read when there is a blank in them,
 // else the five digits and their check digit, or six blanks when they read as 0.
 QString BirthMunicipality(const QString &five);
 // Birth date from day, month and year as read: null when the day reads below 1,
 // 30/12/1899 when they are not a real date.
 QDate BirthDate(const QString &day, const QString &month, const QString &year);
+
+} // namespace census

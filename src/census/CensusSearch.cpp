@@ -25,19 +25,19 @@ QString pattern(const QString &text, MatchKind kind)
 void trimmedFieldCondition(SearchStatement &s, const QString &field, const QString &input,
                            MatchKind kind)
 {
-    if (IsBlank(input))
+    if (util::IsBlank(input))
         return;
     const bool contains = kind == MatchKind::Contains;
     s.sql = QStringLiteral("Select * from cinta where TRIM(%1) %2 :%1")
                 .arg(field, contains ? QStringLiteral("like") : QStringLiteral("="));
-    s.params.insert(field, contains ? pattern(input, MatchKind::Contains) : TrimBoth(input));
+    s.params.insert(field, contains ? pattern(input, MatchKind::Contains) : util::TrimBoth(input));
 }
 
 const QString kNoRows = QStringLiteral("Select * from cinta where nia = '--xyz'");
 
 } // namespace
 
-SearchStatement CensusSearchStatement(const CensusSearchInput &in)
+SearchStatement census::CensusSearchStatement(const CensusSearchInput &in)
 {
     SearchStatement s;
     switch (in.tab) {
@@ -47,10 +47,10 @@ SearchStatement CensusSearchStatement(const CensusSearchInput &in)
                                                        {QStringLiteral("nombre"), in.nombre}};
         QStringList conditions;
         for (const auto &[field, value] : inputs) {
-            if (IsBlank(value))
+            if (util::IsBlank(value))
                 continue;
             conditions << field + QStringLiteral(" like :") + field;
-            s.params.insert(field, pattern(TrimBoth(UpperEs(value)), in.nameKind));
+            s.params.insert(field, pattern(util::TrimBoth(util::UpperEs(value)), in.nameKind));
         }
         if (!conditions.isEmpty())
             s.sql = QStringLiteral("Select * from cinta where ") +
@@ -59,18 +59,19 @@ SearchStatement CensusSearchStatement(const CensusSearchInput &in)
     }
     case CensusSearchTab::Document:
         // A blank number finds the voters without a document (stored empty or null).
-        if (IsBlank(in.document)) {
+        if (util::IsBlank(in.document)) {
             s.sql = QStringLiteral("Select * from cinta where identificador is null or "
                                    "TRIM(identificador) = ''");
         } else if (in.documentKind == MatchKind::Contains) {
             s.sql = QStringLiteral("Select * from cinta where TRIM(UPPER(identificador)) like "
                                    ":identificador");
             s.params.insert(QStringLiteral("identificador"),
-                            pattern(TrimBoth(in.document), MatchKind::Contains));
+                            pattern(util::TrimBoth(in.document), MatchKind::Contains));
         } else {
             s.sql = QStringLiteral("Select * from cinta where TRIM(UPPER(identificador)) = "
                                    ":identificador");
-            s.params.insert(QStringLiteral("identificador"), TrimBoth(UpperEs(in.document)));
+            s.params.insert(QStringLiteral("identificador"),
+                            util::TrimBoth(util::UpperEs(in.document)));
         }
         break;
     case CensusSearchTab::BirthDate:
@@ -100,10 +101,11 @@ SearchStatement CensusSearchStatement(const CensusSearchInput &in)
     return s;
 }
 
-bool RunCensusSearch(BigTableModel &census, const CensusSearchInput &input, Interaction &ui)
+bool census::RunCensusSearch(BigTableModel &census, const CensusSearchInput &input,
+                             Interaction &ui)
 {
     if (input.tab == CensusSearchTab::BirthDate && input.from > input.to) {
-        ValidationMessage(ui, QString(), QStringLiteral("0100"));
+        util::ValidationMessage(ui, QString(), QStringLiteral("0100"));
         return false;
     }
     const SearchStatement s = CensusSearchStatement(input);

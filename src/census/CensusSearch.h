@@ -45,8 +45,12 @@ struct SearchStatement
     QVariantMap params;
 };
 
+namespace census {
+
 // The statement of the selected tab; a tab without a condition gives a view with no rows.
 SearchStatement CensusSearchStatement(const CensusSearchInput &input);
 // Checks the dates, gives the view the statement and warns when nothing was found. Returns
 // true when rows were found (the window then closes).
 bool RunCensusSearch(BigTableModel &census, const CensusSearchInput &input, Interaction &ui);
+
+} // namespace census

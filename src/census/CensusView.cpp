@@ -59,7 +59,7 @@ QList<BigTableModel::Column> censusColumns()
 
 } // namespace
 
-QString ProvinceName(const QString &code)
+QString census::ProvinceName(const QString &code)
 {
     if (code.size() != 2 || !code.at(0).isDigit() || !code.at(1).isDigit())
         return QString();
@@ -67,7 +67,7 @@ QString ProvinceName(const QString &code)
     return (n >= 1 && n <= 52) ? QString::fromUtf8(kProvinces[n - 1]) : QString();
 }
 
-std::unique_ptr<BigTableModel> MakeCensusModel(Database &db, QObject *parent)
+std::unique_ptr<BigTableModel> census::MakeCensusModel(Database &db, QObject *parent)
 {
     auto model = std::make_unique<BigTableModel>(db, QStringLiteral("cinta"), parent);
     model->addComputedField(QStringLiteral("CALC_SEXO"), [](const BigTableModel::Row &r) {
@@ -106,19 +106,19 @@ std::unique_ptr<BigTableModel> MakeCensusModel(Database &db, QObject *parent)
     return model;
 }
 
-QString CensusCountText(const BigTableModel &model)
+QString census::CensusCountText(const BigTableModel &model)
 {
     return QStringLiteral("Regs: ") + QString::number(model.rowCount());
 }
 
-ExclusionButton ExclusionButtonFor(const BigTableModel &model, int row)
+ExclusionButton census::ExclusionButtonFor(const BigTableModel &model, int row)
 {
     if (model.fieldValue(row, QStringLiteral("EXCLUIRSORTEO")).toString() == QLatin1String("S"))
         return {QStringLiteral("+"), QStringLiteral("Incluir elector en el sorteo")};
     return {QStringLiteral("-"), QStringLiteral("Excluir elector del sorteo")};
 }
 
-bool ToggleExclusion(BigTableModel &model, int row, Interaction &ui)
+bool census::ToggleExclusion(BigTableModel &model, int row, Interaction &ui)
 {
     if (row < 0 || row >= model.rowCount())
         return false;

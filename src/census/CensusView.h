@@ -10,6 +10,15 @@
 class Database;
 class Interaction;
 
+// The exclusion button for a row: "+" when the voter is excluded ("S"), "-" otherwise.
+struct ExclusionButton
+{
+    QString caption;
+    QString hint;
+};
+
+namespace census {
+
 // Province name of a two-character code ("41" -> "SEVILLA"); empty for any other code.
 QString ProvinceName(const QString &code);
 
@@ -18,13 +27,9 @@ std::unique_ptr<BigTableModel> MakeCensusModel(Database &db, QObject *parent = n
 // "Regs: " and the number of rows of the view.
 QString CensusCountText(const BigTableModel &model);
 
-// The exclusion button for the current row: "+" when the voter is excluded ("S"), "-" otherwise.
-struct ExclusionButton
-{
-    QString caption;
-    QString hint;
-};
 ExclusionButton ExclusionButtonFor(const BigTableModel &model, int row);
 // Asks and, on Yes, excludes the voter of the row (or admits him again when excluded).
 // Returns true when the flag changed.
 bool ToggleExclusion(BigTableModel &model, int row, Interaction &ui);
+
+} // namespace census

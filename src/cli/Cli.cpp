@@ -13,17 +13,19 @@
 namespace {
 
 const CliCommand kCommands[] = {
-    {"init", "init [--force]            prepara la carpeta del programa (tablas vacías)", CmdInit},
-    {"general", "general [CAMPO=VALOR ...]  muestra o cambia los datos generales", CmdGeneral},
+    {"init", "init [--force]            prepara la carpeta del programa (tablas vacías)",
+     cli::CmdInit},
+    {"general", "general [CAMPO=VALOR ...]  muestra o cambia los datos generales",
+     cli::CmdGeneral},
     {"status", "status                    resume lo que contiene la carpeta del programa",
-     CmdStatus},
+     cli::CmdStatus},
     {"load-census", "load-census CER [--cere CERE]  carga el censo (CER y, si se indica, CERE)",
-     CmdLoadCensus},
-    {"stations", "stations [--csv]          muestra la tabla de mesas", CmdStations},
+     cli::CmdLoadCensus},
+    {"stations", "stations [--csv]          muestra la tabla de mesas", cli::CmdStations},
     {"draw", "draw [--yes] [--check]    realiza el sorteo (--check: comprueba sin sortear)",
-     CmdDraw},
-    {"results", "results [--draw N] --csv  miembros de un sorteo", CmdResults},
-    {"incidents", "incidents                 incidencias del último sorteo", CmdIncidents},
+     cli::CmdDraw},
+    {"results", "results [--draw N] --csv  miembros de un sorteo", cli::CmdResults},
+    {"incidents", "incidents                 incidencias del último sorteo", cli::CmdIncidents},
 };
 
 const CliCommand *findCommand(const QString &name)
@@ -170,7 +172,7 @@ void CliProgress::hide()
     m_err.flush();
 }
 
-QString CsvCell(QString v)
+QString cli::CsvCell(QString v)
 {
     if (v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('"')) ||
         v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r')))
@@ -182,7 +184,7 @@ QString CsvCell(QString v)
 std::unique_ptr<Store> CliContext::openStore()
 {
     try {
-        return StartUp::OpenProgramStore(folder);
+        return shell::OpenProgramStore(folder);
     } catch (const std::exception &e) {
         err << QString::fromUtf8(e.what()) << "\n";
         err.flush();
@@ -198,19 +200,19 @@ int CliContext::usage(const QString &text)
     return 2;
 }
 
-bool HasCommand(const QStringList &args)
+bool cli::HasCommand(const QStringList &args)
 {
     ParsedArgs p = parse(args);
     return p.help || p.version || !p.command.isEmpty() || !p.error.isEmpty() || !p.rest.isEmpty();
 }
 
-bool CommandPaints(const QStringList &args)
+bool cli::CommandPaints(const QStringList &args)
 {
     const CliCommand *cmd = findCommand(parse(args).command);
     return cmd && cmd->paints;
 }
 
-int RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err)
+int cli::RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     ParsedArgs p = parse(args);
     if (!p.error.isEmpty()) {
@@ -233,7 +235,7 @@ int RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     CliInteraction ui(err, p.yes);
-    CliContext ctx{ProgramFolder::Resolve(p.data), p.rest, p.yes, out, err, ui};
+    CliContext ctx{store::ResolveProgramFolder(p.data), p.rest, p.yes, out, err, ui};
     try {
         const int rc = cmd->run(ctx);
         out.flush();

@@ -7,6 +7,8 @@
 
 class QTextStream;
 
+namespace cli {
+
 // True when the arguments name a command (or --help / --version): then no window opens.
 bool HasCommand(const QStringList &args);
 // True when the command named paints (a PDF): main then starts a QGuiApplication on the
@@ -14,3 +16,5 @@ bool HasCommand(const QStringList &args);
 bool CommandPaints(const QStringList &args);
 // `args` without the program name.
 int RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err);
+
+} // namespace cli

@@ -57,9 +57,6 @@ struct CliContext
     int usage(const QString &text);
 };
 
-// A CSV cell: quoted when it holds a comma, a quote or a line break.
-QString CsvCell(QString value);
-
 using CliCommandFn = int (*)(CliContext &);
 
 struct CliCommand
@@ -69,3 +66,10 @@ struct CliCommand
     CliCommandFn run;
     bool paints = false; // draws with QPainter (a PDF): needs a QGuiApplication
 };
+
+namespace cli {
+
+// A CSV cell: quoted when it holds a comma, a quote or a line break.
+QString CsvCell(QString value);
+
+} // namespace cli

@@ -4,7 +4,7 @@
 #include "census/CensusLoader.h"
 #include "store/Store.h"
 
-int CmdLoadCensus(CliContext &ctx)
+int cli::CmdLoadCensus(CliContext &ctx)
 {
     CensusLoadRequest request;
     for (int i = 0; i < ctx.args.size(); ++i) {
@@ -36,7 +36,7 @@ int CmdLoadCensus(CliContext &ctx)
     return r.failed ? 1 : 0;
 }
 
-int CmdStations(CliContext &ctx)
+int cli::CmdStations(CliContext &ctx)
 {
     bool csv = false;
     for (const QString &a : ctx.args) {

@@ -15,9 +15,9 @@ namespace {
 
 int printCheck(CliContext &ctx, Store &store)
 {
-    const DrawCheckReport report = CheckDraw(store.db());
-    ctx.out << "Próximo sorteo: " << report.nextDraw << " - " << DrawKindText(report.nextDraw)
-            << "\n";
+    const DrawCheckReport report = draw::CheckDraw(store.db());
+    ctx.out << "Próximo sorteo: " << report.nextDraw << " - "
+            << draw::DrawKindText(report.nextDraw) << "\n";
     for (const QString &p : report.problems)
         ctx.out << p << "\n";
     if (!report.rows.empty())
@@ -38,7 +38,7 @@ int printCheck(CliContext &ctx, Store &store)
 
 } // namespace
 
-int CmdDraw(CliContext &ctx)
+int cli::CmdDraw(CliContext &ctx)
 {
     bool check = false;
     for (const QString &a : ctx.args) {
@@ -54,7 +54,7 @@ int CmdDraw(CliContext &ctx)
         return printCheck(ctx, *store);
     CliProgress progress(ctx.err);
     ClockRandomSource random;
-    const DrawRunResult r = RunMemberDraw(*store, ctx.ui, progress, random);
+    const DrawRunResult r = draw::RunMemberDraw(*store, ctx.ui, progress, random);
     progress.hide();
     switch (r.outcome) {
     case DrawOutcome::Kept: {
@@ -80,7 +80,7 @@ int CmdDraw(CliContext &ctx)
     return 1;
 }
 
-int CmdResults(CliContext &ctx)
+int cli::CmdResults(CliContext &ctx)
 {
     bool csv = false;
     int draw = 0;
@@ -105,7 +105,7 @@ int CmdResults(CliContext &ctx)
     Database &db = store->db();
     if (draw == 0)
         draw = int(db.scalar(QStringLiteral("SELECT MAX(numsorteo) FROM result")).toLongLong());
-    const TableDef &t = Table(QStringLiteral("result"));
+    const TableDef &t = store::Table(QStringLiteral("result"));
     ctx.out << t.fieldNames().join(QLatin1Char(',')) << "\n";
     Statement st = db.prepare(
         QStringLiteral("SELECT %1 FROM result WHERE numsorteo=?1 "
@@ -115,20 +115,20 @@ int CmdResults(CliContext &ctx)
     while (st.step()) {
         QStringList cells;
         for (int i = 0; i < int(t.fields.size()); ++i)
-            cells << CsvCell(FieldText(t.fields[size_t(i)], st.value(i)));
+            cells << CsvCell(store::FieldText(t.fields[size_t(i)], st.value(i)));
         ctx.out << cells.join(QLatin1Char(',')) << "\n";
     }
     return 0;
 }
 
-int CmdIncidents(CliContext &ctx)
+int cli::CmdIncidents(CliContext &ctx)
 {
     if (!ctx.args.isEmpty())
         return ctx.usage(QStringLiteral("incidents NO ADMITE ARGUMENTOS"));
     auto store = ctx.openStore();
     if (!store)
         return 1;
-    const IncidentNotice notice = MuestraAvisoInc(store->db());
+    const IncidentNotice notice = draw::MuestraAvisoInc(store->db());
     ctx.out << notice.verdict << "\n";
     for (const QString &i : notice.incidents)
         ctx.out << i << "\n";

@@ -9,7 +9,7 @@
 
 #include <QDir>
 
-int CmdInit(CliContext &ctx)
+int cli::CmdInit(CliContext &ctx)
 {
     bool force = false;
     for (const QString &a : ctx.args) {
@@ -19,24 +19,24 @@ int CmdInit(CliContext &ctx)
             return ctx.usage(QStringLiteral("ARGUMENTO DESCONOCIDO PARA init: ") + a);
     }
     const QString folder = QDir::toNativeSeparators(ctx.folder);
-    if (!force && ProgramFolder::HasTableFiles(ctx.folder)) {
+    if (!force && store::HasTableFiles(ctx.folder)) {
         ctx.err
             << "LA CARPETA " << folder
             << " YA TIENE TABLAS DEL PROGRAMA. No se ha cambiado nada.\n"
                "Para sustituirlas por tablas vacías (se pierden sus datos) use: init --force\n";
         return 1;
     }
-    ProgramFolder::Install(ctx.folder);
+    store::InstallProgramFolder(ctx.folder);
     Store store(ctx.folder);
     store.open();
     ctx.out << "Carpeta del programa preparada: " << folder << "\n"
-            << "  " << AllTables().size() << " tablas y sus copias vacías en FICHEROS\n"
+            << "  " << store::AllTables().size() << " tablas y sus copias vacías en FICHEROS\n"
             << "  municipi: " << store.count(QStringLiteral("municipi"))
             << " municipios y países\n";
     return 0;
 }
 
-int CmdStatus(CliContext &ctx)
+int cli::CmdStatus(CliContext &ctx)
 {
     if (!ctx.args.isEmpty())
         return ctx.usage(QStringLiteral("status NO ADMITE ARGUMENTOS"));
@@ -44,14 +44,14 @@ int CmdStatus(CliContext &ctx)
     if (!store)
         return 1;
     ctx.out << "Carpeta del programa: " << QDir::toNativeSeparators(ctx.folder) << "\n";
-    for (const TableDef &t : AllTables())
+    for (const TableDef &t : store::AllTables())
         ctx.out << "  " << t.fileName().leftJustified(14) << store->count(t.name) << " filas\n";
     return 0;
 }
 
-int CmdGeneral(CliContext &ctx)
+int cli::CmdGeneral(CliContext &ctx)
 {
-    const TableDef &t = Table(QStringLiteral("miembros"));
+    const TableDef &t = store::Table(QStringLiteral("miembros"));
     QVariantMap values;
     for (const QString &a : ctx.args) {
         const qsizetype eq = a.indexOf(QLatin1Char('='));
@@ -61,7 +61,7 @@ int CmdGeneral(CliContext &ctx)
         if (!f)
             return ctx.usage(QStringLiteral("CAMPO DESCONOCIDO: ") + a.left(eq));
         QString error;
-        QVariant v = FieldFromText(*f, a.mid(eq + 1), &error);
+        QVariant v = store::FieldFromText(*f, a.mid(eq + 1), &error);
         if (!error.isEmpty())
             return ctx.usage(error);
         values.insert(f->name, v);
@@ -70,9 +70,9 @@ int CmdGeneral(CliContext &ctx)
     if (!store)
         return 1;
     if (!values.isEmpty())
-        WriteGeneralData(store->db(), values);
-    const QVariantMap record = ReadGeneralData(store->db());
+        stations::WriteGeneralData(store->db(), values);
+    const QVariantMap record = stations::ReadGeneralData(store->db());
     for (const FieldDef &f : t.fields)
-        ctx.out << f.name << "=" << FieldText(f, record.value(f.name)) << "\n";
+        ctx.out << f.name << "=" << store::FieldText(f, record.value(f.name)) << "\n";
     return 0;
 }

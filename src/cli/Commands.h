@@ -3,6 +3,8 @@
 
 #include "cli/CliContext.h"
 
+namespace cli {
+
 int CmdInit(CliContext &ctx);
 int CmdGeneral(CliContext &ctx);
 int CmdStatus(CliContext &ctx);
@@ -11,3 +13,5 @@ int CmdStations(CliContext &ctx);
 int CmdDraw(CliContext &ctx);
 int CmdResults(CliContext &ctx);
 int CmdIncidents(CliContext &ctx);
+
+} // namespace cli

@@ -109,7 +109,7 @@ private:
 
 } // namespace
 
-CandidateFilter MakeCandidateFilter(const DrawSettings &s, const BirthWindow &w)
+CandidateFilter draw::MakeCandidateFilter(const DrawSettings &s, const BirthWindow &w)
 {
     CandidateFilter f;
     f.lowerIso = w.lower.toString(Qt::ISODate);

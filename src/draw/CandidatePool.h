@@ -20,7 +20,6 @@ struct CandidateFilter
     QString p1, p2, v1, v2;     // education bounds of presidents and vocales, as text
     bool cerOnly = false;       // SORTEARCERE "N": rows of the CER file only
 };
-CandidateFilter MakeCandidateFilter(const DrawSettings &s, const BirthWindow &w);
 
 class CandidatePool
 {
@@ -52,3 +51,9 @@ private:
     std::vector<Voter> m_voters;        // sorted by station, birth, education, ordencarga
     std::vector<size_t> m_stationStart; // voters of station s: [start[s], start[s+1])
 };
+
+namespace draw {
+
+CandidateFilter MakeCandidateFilter(const DrawSettings &s, const BirthWindow &w);
+
+} // namespace draw

@@ -8,28 +8,29 @@
 
 #include <QDir>
 
-QString BackupFolderName(const QString &drawDateText, const QDateTime &now)
+QString draw::BackupFolderName(const QString &drawDateText, const QDateTime &now)
 {
     const QChar zero(QLatin1Char('0'));
     auto two = [&](int n) { return QStringLiteral("%1").arg(n, 2, 10, zero); };
     const QDate d = now.date();
     const QTime t = now.time();
-    return QStringLiteral("COPIA_SORTEO_") + FitWidth(drawDateText.mid(0, 2), 2, zero, true) +
-           FitWidth(drawDateText.mid(3, 2), 2, zero, true) +
-           FitWidth(drawDateText.mid(6, 4), 4, zero, true) + QStringLiteral("_PROCESADO_") +
+    return QStringLiteral("COPIA_SORTEO_") +
+           util::FitWidth(drawDateText.mid(0, 2), 2, zero, true) +
+           util::FitWidth(drawDateText.mid(3, 2), 2, zero, true) +
+           util::FitWidth(drawDateText.mid(6, 4), 4, zero, true) + QStringLiteral("_PROCESADO_") +
            two(d.day()) + two(d.month()) + QStringLiteral("%1").arg(d.year(), 4, 10, zero) +
            QLatin1Char('_') + two(t.hour()) + two(t.minute());
 }
 
-QStringList BackupMasks()
+QStringList draw::BackupMasks()
 {
     return {QStringLiteral("RESULT.*"), QStringLiteral("RESULTBCK.*"), QStringLiteral("CINTA.*"),
             QStringLiteral("CINTA1.*"), QStringLiteral("MIEMBROS.*"),  QStringLiteral("MESAS.DB"),
             QStringLiteral("MESAS.PX"), QStringLiteral("INC.*")};
 }
 
-BackupCopy CopyDrawBackup(Store &store, Interaction &ui, Progress &progress,
-                          const QString &drawDateText, const QDateTime &now)
+BackupCopy draw::CopyDrawBackup(Store &store, Interaction &ui, Progress &progress,
+                                const QString &drawDateText, const QDateTime &now)
 {
     progress.phase(QStringLiteral("  Haciendo copia seguridad sorteos ..."));
     const QString folder = store.folder();
@@ -41,7 +42,7 @@ BackupCopy CopyDrawBackup(Store &store, Interaction &ui, Progress &progress,
         QDir().mkpath(copy.path);
         copy.copied = true;
         for (const QString &mask : BackupMasks()) {
-            if (!CopyFilesMatching(folder, copy.path, mask)) {
+            if (!store::CopyFilesMatching(folder, copy.path, mask)) {
                 copy.copied = false;
                 break;
             }
@@ -51,7 +52,7 @@ BackupCopy CopyDrawBackup(Store &store, Interaction &ui, Progress &progress,
         throw;
     }
     progress.hide();
-    const QString shown = UpperEs(QDir::toNativeSeparators(copy.path));
+    const QString shown = util::UpperEs(QDir::toNativeSeparators(copy.path));
     if (copy.copied) {
         ui.warn(QStringLiteral("Atención"),
                 QStringLiteral("PROCESO FINALIZADO.\nSE HA HECHO UNA COPIA DE LOS RESULTADOS DE "
@@ -67,8 +68,9 @@ BackupCopy CopyDrawBackup(Store &store, Interaction &ui, Progress &progress,
     return copy;
 }
 
-void CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bool incidentFlag,
-                     const QString &drawDateText, const QDateTime &now, DrawRunResult &result)
+void draw::CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bool incidentFlag,
+                           const QString &drawDateText, const QDateTime &now,
+                           DrawRunResult &result)
 {
     const BackupCopy copy = CopyDrawBackup(store, ui, progress, drawDateText,
                                            now.isValid() ? now : QDateTime::currentDateTime());

@@ -12,16 +12,19 @@ class Store;
 class Interaction;
 class Progress;
 
-// "COPIA_SORTEO_ddmmyyyy_PROCESADO_ddmmyyyy_hhmm" from the draw date text and `now`.
-QString BackupFolderName(const QString &drawDateText, const QDateTime &now);
-// The file masks copied, in order.
-QStringList BackupMasks();
-
 struct BackupCopy
 {
     QString path; // full path of the folder
     bool copied = false;
 };
+
+namespace draw {
+
+// "COPIA_SORTEO_ddmmyyyy_PROCESADO_ddmmyyyy_hhmm" from the draw date text and `now`.
+QString BackupFolderName(const QString &drawDateText, const QDateTime &now);
+// The file masks copied, in order.
+QStringList BackupMasks();
+
 // Closes the store, copies the backup set, opens the store again (also after an error) and
 // shows the finishing message.
 BackupCopy CopyDrawBackup(Store &store, Interaction &ui, Progress &progress,
@@ -30,3 +33,5 @@ BackupCopy CopyDrawBackup(Store &store, Interaction &ui, Progress &progress,
 // Backup, reopening and verdict; fills `result` (outcome, page, current draw, incidents).
 void CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bool incidentFlag,
                      const QString &drawDateText, const QDateTime &now, DrawRunResult &result);
+
+} // namespace draw

@@ -6,7 +6,7 @@
 
 #include <unordered_set>
 
-DrawCheckReport CheckDraw(Database &db)
+DrawCheckReport draw::CheckDraw(Database &db)
 {
     DrawCheckReport report;
     report.nextDraw = SiguienteNumSorteo(db);

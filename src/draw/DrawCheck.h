@@ -25,4 +25,8 @@ struct DrawCheckReport
     QStringList incidents;
 };
 
+namespace draw {
+
 DrawCheckReport CheckDraw(Database &db);
+
+} // namespace draw

@@ -23,13 +23,13 @@ QString text(const QVariantMap &m, const char *field)
 
 } // namespace
 
-DrawSettings ReadDrawSettings(Database &db)
+DrawSettings draw::ReadDrawSettings(Database &db)
 {
-    const QVariantMap m = ReadGeneralData(db);
+    const QVariantMap m = stations::ReadGeneralData(db);
     DrawSettings s;
     s.electionDate = m.value(QStringLiteral("FECHAELECTORAL")).toDate();
-    s.electionDateText = DateText(s.electionDate);
-    s.drawDateText = DateText(m.value(QStringLiteral("FECHASORTEO")).toDate()).left(10);
+    s.electionDateText = util::DateText(s.electionDate);
+    s.drawDateText = util::DateText(m.value(QStringLiteral("FECHASORTEO")).toDate()).left(10);
     s.drawTime = text(m, "HORASORTEO");
     s.junta = text(m, "JUNTADE");
     s.electionType = text(m, "TIPOELECCIONES");
@@ -49,7 +49,7 @@ int DrawStation::places(char role) const
     return role == 'P' ? presi * (presiS + 1) : vocal * (vocalS + 1);
 }
 
-std::vector<DrawStation> ReadDrawStations(Database &db)
+std::vector<DrawStation> draw::ReadDrawStations(Database &db)
 {
     std::vector<DrawStation> out;
     Statement st = db.prepare(QStringLiteral(
@@ -69,13 +69,14 @@ std::vector<DrawStation> ReadDrawStations(Database &db)
     return out;
 }
 
-bool GeneralDataComplete(const DrawSettings &s, size_t stationCount)
+bool draw::GeneralDataComplete(const DrawSettings &s, size_t stationCount)
 {
-    return stationCount > 0 && !IsBlank(s.electionDateText) && !IsBlank(s.junta) &&
-           !IsBlank(s.electionType) && !(s.p1 == 0 && s.p2 == 0) && !(s.v1 == 0 && s.v2 == 0);
+    return stationCount > 0 && !util::IsBlank(s.electionDateText) && !util::IsBlank(s.junta) &&
+           !util::IsBlank(s.electionType) && !(s.p1 == 0 && s.p2 == 0) &&
+           !(s.v1 == 0 && s.v2 == 0);
 }
 
-QString GeneralDataMissingText()
+QString draw::GeneralDataMissingText()
 {
     return QStringLiteral("NO HA CUMPLIMENTADO ALGUNO/S DE LOS SIGUIENTES DATOS:\n\n"
                           "- Fecha de las elecciones\n"
@@ -86,12 +87,12 @@ QString GeneralDataMissingText()
                           "- Mesas Electorales");
 }
 
-bool DrawRequirementsComplete(const DrawSettings &s, size_t stationCount)
+bool draw::DrawRequirementsComplete(const DrawSettings &s, size_t stationCount)
 {
     return stationCount > 0 && s.p2 != 0 && s.v2 != 0 && s.electionDate.isValid();
 }
 
-QDate SameDayInYear(const QDate &d, int year)
+QDate draw::SameDayInYear(const QDate &d, int year)
 {
     QDate out(year, d.month(), d.day());
     if (!out.isValid() && d.month() == 2 && d.day() == 29)
@@ -99,7 +100,7 @@ QDate SameDayInYear(const QDate &d, int year)
     return out;
 }
 
-BirthWindow BirthDateWindow(const QDate &election, int edad1, int edad2)
+BirthWindow draw::BirthDateWindow(const QDate &election, int edad1, int edad2)
 {
     BirthWindow w;
     w.upper = SameDayInYear(election, election.year() - edad1);
@@ -108,7 +109,7 @@ BirthWindow BirthDateWindow(const QDate &election, int edad1, int edad2)
     return w;
 }
 
-QString IncidentText(int numsorteo, const DrawStation &st, char role, bool none, int places)
+QString draw::IncidentText(int numsorteo, const DrawStation &st, char role, bool none, int places)
 {
     return QStringLiteral("SORTEO Nº ") + QString::number(numsorteo) + QStringLiteral(" - ") +
            DrawKindText(numsorteo, true) + QStringLiteral(" DISTRITO ") + st.dt +

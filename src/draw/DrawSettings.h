@@ -22,7 +22,6 @@ struct DrawSettings
     int reserveDraws = 0;
     QString sortearCere;
 };
-DrawSettings ReadDrawSettings(Database &db);
 
 struct DrawStation
 {
@@ -34,6 +33,18 @@ struct DrawStation
     // Titulares of the role: PRESI or VOCAL.
     int titulares(char role) const { return role == 'P' ? presi : vocal; }
 };
+
+// Voters born on or after `lower` and on or before `upper` are at least EDAD1 and under
+// EDAD2 years old on the election day.
+struct BirthWindow
+{
+    QDate lower;
+    QDate upper;
+};
+
+namespace draw {
+
+DrawSettings ReadDrawSettings(Database &db);
 // The stations in dt, sec, mesa order.
 std::vector<DrawStation> ReadDrawStations(Database &db);
 
@@ -47,15 +58,10 @@ bool DrawRequirementsComplete(const DrawSettings &s, size_t stationCount);
 // The date with the day and month of `d` in `year`; 29 February becomes 28 February in a
 // year that is not a leap year.
 QDate SameDayInYear(const QDate &d, int year);
-// Voters born on or after `lower` and on or before `upper` are at least EDAD1 and under
-// EDAD2 years old on the election day.
-struct BirthWindow
-{
-    QDate lower;
-    QDate upper;
-};
 BirthWindow BirthDateWindow(const QDate &election, int edad1, int edad2);
 
 // The incident text of a station and role without enough (`none` false) or without any
 // (`none` true) candidates; `places` is the full number of places of the role.
 QString IncidentText(int numsorteo, const DrawStation &st, char role, bool none, int places);
+
+} // namespace draw

@@ -2,13 +2,13 @@
 
 #include "store/Database.h"
 
-int SiguienteNumSorteo(Database &db)
+int draw::SiguienteNumSorteo(Database &db)
 {
     const QVariant max = db.scalar(QStringLiteral("SELECT MAX(numsorteo) FROM cinta"));
     return int(max.isValid() ? max.toLongLong() : 0) + 1;
 }
 
-qint64 CuentaMiembrosSorteo(Database &db, int numsorteo)
+qint64 draw::CuentaMiembrosSorteo(Database &db, int numsorteo)
 {
     return db
         .scalar(QStringLiteral("SELECT COUNT(*) FROM result WHERE numsorteo=:numsorteo"),
@@ -16,12 +16,12 @@ qint64 CuentaMiembrosSorteo(Database &db, int numsorteo)
         .toLongLong();
 }
 
-void BorraInc(Database &db)
+void draw::BorraInc(Database &db)
 {
     db.exec(QStringLiteral("DELETE FROM inc"));
 }
 
-void BorraResult(Database &db, int numsorteo)
+void draw::BorraResult(Database &db, int numsorteo)
 {
     QString sql = QStringLiteral("DELETE FROM result");
     if (numsorteo > 0)
@@ -29,12 +29,12 @@ void BorraResult(Database &db, int numsorteo)
     db.exec(sql);
 }
 
-void BorraResultBck(Database &db)
+void draw::BorraResultBck(Database &db)
 {
     db.exec(QStringLiteral("DELETE FROM resultbck"));
 }
 
-IncidentNotice MuestraAvisoInc(Database &db)
+IncidentNotice draw::MuestraAvisoInc(Database &db)
 {
     IncidentNotice notice;
     Statement st = db.prepare(QStringLiteral("SELECT INC FROM inc ORDER BY rowid"));
@@ -48,7 +48,7 @@ IncidentNotice MuestraAvisoInc(Database &db)
     return notice;
 }
 
-QString DrawKindText(int numsorteo, bool upper)
+QString draw::DrawKindText(int numsorteo, bool upper)
 {
     if (numsorteo == 1)
         return upper ? QStringLiteral("PRINCIPAL") : QStringLiteral("principal");

@@ -8,6 +8,16 @@
 
 class Database;
 
+// What the incidents page shows: the verdict label `lbInc1` and the incident texts in the
+// table's stored order.
+struct IncidentNotice
+{
+    QString verdict;
+    QStringList incidents;
+};
+
+namespace draw {
+
 // MAX(numsorteo) of `cinta` plus 1 (1 for an empty or unstamped table).
 int SiguienteNumSorteo(Database &db);
 // Number of `result` rows of the draw.
@@ -19,14 +29,9 @@ void BorraResult(Database &db, int numsorteo);
 // Empties `resultbck`.
 void BorraResultBck(Database &db);
 
-// What the incidents page shows: the verdict label `lbInc1` and the incident texts in the
-// table's stored order.
-struct IncidentNotice
-{
-    QString verdict;
-    QStringList incidents;
-};
 IncidentNotice MuestraAvisoInc(Database &db);
 
 // "principal" for draw 1, "reservas" otherwise (capitals when `upper`).
 QString DrawKindText(int numsorteo, bool upper = false);
+
+} // namespace draw

@@ -71,7 +71,7 @@ public:
         m_count = 0;
         m_appointed = 0;
         m_progress.phase(QStringLiteral("  Generando sorteo nº ") + QString::number(n) +
-                         QStringLiteral(" - ") + DrawKindText(n));
+                         QStringLiteral(" - ") + draw::DrawKindText(n));
         m_progress.count(QString());
         m_clock.start();
         for (size_t i = 0; i < m_stations.size(); ++i) {
@@ -80,7 +80,7 @@ public:
         }
         showCount();
         m_progress.phase(QStringLiteral("  Preparando resultados sorteo nº ") +
-                         QString::number(n) + QStringLiteral(" - ") + DrawKindText(n));
+                         QString::number(n) + QStringLiteral(" - ") + draw::DrawKindText(n));
         m_progress.count(QString());
         // The rows are written with their final numbers: only rows of the draw left in
         // `result` before the run need the pass.
@@ -110,7 +110,7 @@ public:
 private:
     void incident(int n, const DrawStation &st, char role, bool none, int places)
     {
-        const QByteArray text = IncidentText(n, st, role, none, places).toUtf8();
+        const QByteArray text = draw::IncidentText(n, st, role, none, places).toUtf8();
         m_insertIncident.bindInt(1, ++m_incidents);
         m_insertIncident.bindText(2, text.constData(), int(text.size()));
         m_insertIncident.run();
@@ -262,8 +262,8 @@ void warnLimit(Interaction &ui, int reserveDraws)
 
 } // namespace
 
-DrawRunResult RunMemberDraw(Store &store, Interaction &ui, Progress &progress,
-                            RandomSource &random, const QDateTime &now)
+DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progress,
+                                  RandomSource &random, const QDateTime &now)
 {
     DrawRunResult result;
     Database &db = store.db();

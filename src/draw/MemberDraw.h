@@ -13,6 +13,10 @@ class Interaction;
 class Progress;
 class RandomSource;
 
+namespace draw {
+
 // `now` names the backup folder (the clock when invalid).
 DrawRunResult RunMemberDraw(Store &store, Interaction &ui, Progress &progress,
                             RandomSource &random, const QDateTime &now = {});
+
+} // namespace draw

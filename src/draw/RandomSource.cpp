@@ -2,13 +2,13 @@
 
 #include <chrono>
 
-quint32 NextRandomInRange(quint32 &seed, quint32 m)
+quint32 draw::NextRandomInRange(quint32 &seed, quint32 m)
 {
     seed = seed * 134775813u + 1u; // wraps modulo 2^32
     return quint32((quint64(seed) * quint64(m)) >> 32);
 }
 
-quint32 ClockSeed()
+quint32 draw::ClockSeed()
 {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::steady_clock::now().time_since_epoch())
@@ -24,7 +24,7 @@ ClockRandomSource::ClockRandomSource(std::function<quint32()> seedSource)
 quint32 ClockRandomSource::pick(quint32 m)
 {
     quint32 seed = m_seedSource();
-    return NextRandomInRange(seed, m);
+    return draw::NextRandomInRange(seed, m);
 }
 
 quint32 FixedRandomSource::pick(quint32 m)

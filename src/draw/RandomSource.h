@@ -15,16 +15,20 @@ public:
     virtual quint32 pick(quint32 m) = 0;
 };
 
+namespace draw {
+
 // One congruential step on `seed`, then the high 32 bits of seed * m.
 quint32 NextRandomInRange(quint32 &seed, quint32 m);
 // Low 32 bits of the monotonic high-resolution clock in nanoseconds.
 quint32 ClockSeed();
 
+} // namespace draw
+
 // Reseeds from `seedSource` (the clock by default) before every pick.
 class ClockRandomSource : public RandomSource
 {
 public:
-    explicit ClockRandomSource(std::function<quint32()> seedSource = ClockSeed);
+    explicit ClockRandomSource(std::function<quint32()> seedSource = draw::ClockSeed);
     quint32 pick(quint32 m) override;
 
 private:

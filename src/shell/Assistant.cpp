@@ -1,14 +1,14 @@
 #include "shell/Assistant.h"
 
 #include "draw/DrawTables.h"
-#include "shell/AssistantTexts.h"
+#include "shell/ShellTexts.h"
 #include "store/Database.h"
 #include "util/Interaction.h"
 #include "util/TextUtils.h"
 
 #include <QDate>
 
-namespace Assistant {
+namespace shell {
 
 QString PageName(int index)
 {
@@ -40,13 +40,13 @@ QString PageHeading(int index)
 QString ResultsHeading(int drawNumber)
 {
     return PageHeading(5) + QLatin1Char(' ') + QString::number(drawNumber) +
-           QStringLiteral(" - ") + DrawKindText(drawNumber);
+           QStringLiteral(" - ") + draw::DrawKindText(drawNumber);
 }
 
 QString DocumentsHeading(int drawNumber)
 {
     return PageHeading(7) + QLatin1Char(' ') + QString::number(drawNumber) +
-           QStringLiteral(" - ") + DrawKindText(drawNumber);
+           QStringLiteral(" - ") + draw::DrawKindText(drawNumber);
 }
 
 QString MembersLabel(qint64 members)
@@ -69,7 +69,7 @@ namespace {
 
 bool blankText(const QVariant &v)
 {
-    return IsBlank(v.toString());
+    return util::IsBlank(v.toString());
 }
 
 bool blankDate(const QVariant &v)
@@ -99,7 +99,7 @@ bool CheckGeneralData(const QVariantMap &record, Interaction &ui)
 {
     if (GeneralDataComplete(record))
         return true;
-    ui.warn(AssistantText::GeneralDataTitle(), AssistantText::GeneralDataIncomplete());
+    ui.warn(shell::text::GeneralDataTitle(), shell::text::GeneralDataIncomplete());
     return false;
 }
 
@@ -107,7 +107,7 @@ bool CheckCensusLoaded(Database &db, Interaction &ui)
 {
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM cinta")).toLongLong() > 0)
         return true;
-    ui.warn(AssistantText::CensusTitle(), AssistantText::CensusEmpty());
+    ui.warn(shell::text::CensusTitle(), shell::text::CensusEmpty());
     return false;
 }
 
@@ -115,23 +115,13 @@ bool CheckDrawMade(bool newDrawChosen, int currentDraw, Interaction &ui)
 {
     if (!newDrawChosen || currentDraw != 0)
         return true;
-    ui.warn(AssistantText::DrawTitle(), AssistantText::DrawNotMade());
+    ui.warn(shell::text::DrawTitle(), shell::text::DrawNotMade());
     return false;
 }
 
 bool AskExit(Interaction &ui)
 {
-    return ui.ask(AssistantText::ExitTitle(), AssistantText::ExitQuestion());
+    return ui.ask(shell::text::ExitTitle(), shell::text::ExitQuestion());
 }
 
-QChar TitleCharacter::tick()
-{
-    if (m_up && m_code >= 175)
-        m_up = false;
-    else if (!m_up && m_code <= 169)
-        m_up = true;
-    m_code += m_up ? 1 : -1;
-    return character();
-}
-
-} // namespace Assistant
+} // namespace shell

@@ -1,7 +1,7 @@
 #pragma once
 // The assistant's pages and the rules of its frame: names, headings, the state of the three
-// navigation buttons and page counter, the checks of "Siguiente", the questions and the
-// animated title character. No widgets: the main window applies what these return.
+// navigation buttons and page counter, the checks of "Siguiente" and the questions. No
+// widgets: the main window applies what these return.
 
 #include <QChar>
 #include <QString>
@@ -10,7 +10,16 @@
 class Database;
 class Interaction;
 
-namespace Assistant {
+struct NavigationState
+{
+    bool previous = false;
+    bool next = false;
+    bool finish = false;
+    bool counterVisible = false;
+    QString counter; // "Página 3/7"
+};
+
+namespace shell {
 
 constexpr int kPageCount = 9;    // "Pg0" to "Pg8"
 constexpr int kLastDrawPage = 7; // the draw mode walks pages 0 to 7
@@ -25,14 +34,6 @@ QString DocumentsHeading(int drawNumber);
 // The member count of the results page: "Miembros: 27".
 QString MembersLabel(qint64 members);
 
-struct NavigationState
-{
-    bool previous = false;
-    bool next = false;
-    bool finish = false;
-    bool counterVisible = false;
-    QString counter; // "Página 3/7"
-};
 // Buttons and counter of a draw-mode page.
 NavigationState NavigationFor(int page);
 
@@ -48,18 +49,4 @@ bool CheckDrawMade(bool newDrawChosen, int currentDraw, Interaction &ui);
 // "¿ Seguro que desea salir de la aplicación ?"; true to close.
 bool AskExit(Interaction &ui);
 
-// The character of the title strip: codes 169 up to 175 and back down, one step per tick.
-class TitleCharacter
-{
-public:
-    int code() const { return m_code; }
-    QChar character() const { return QChar(m_code); }
-    // Advances one step and returns the new character.
-    QChar tick();
-
-private:
-    int m_code = 169;
-    bool m_up = true;
-};
-
-} // namespace Assistant
+} // namespace shell

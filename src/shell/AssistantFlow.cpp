@@ -1,7 +1,7 @@
 #include "shell/AssistantFlow.h"
 
 #include "shell/Assistant.h"
-#include "shell/AssistantTexts.h"
+#include "shell/ShellTexts.h"
 #include "stations/GeneralData.h"
 #include "stations/GeneralDataRecord.h"
 #include "stations/StationOps.h"
@@ -11,13 +11,13 @@
 
 #include <exception>
 
-bool SavePendingGeneralData(GeneralDataRecord &record, Database &db, Interaction &ui)
+bool shell::SavePendingGeneralData(GeneralDataRecord &record, Database &db, Interaction &ui)
 {
     if (!record.isModified()) {
         record.cancel();
         return true;
     }
-    if (!ui.ask(AssistantText::SaveTitle(), AssistantText::SaveGeneralData())) {
+    if (!ui.ask(shell::text::SaveTitle(), shell::text::SaveGeneralData())) {
         record.cancel();
         return true;
     }
@@ -25,7 +25,7 @@ bool SavePendingGeneralData(GeneralDataRecord &record, Database &db, Interaction
         record.post(db);
         return true;
     } catch (const StoreError &e) {
-        ui.error(AssistantText::AppTitle(), e.message());
+        ui.error(shell::text::AppTitle(), e.message());
         return false;
     }
 }
@@ -44,17 +44,17 @@ void AssistantFlow::showPage(int index)
 
 void AssistantFlow::showError(const QString &text)
 {
-    m_ui.error(AssistantText::AppTitle(), text);
+    m_ui.error(shell::text::AppTitle(), text);
 }
 
 bool AssistantFlow::savePendingEdits()
 {
     if (m_page == 1) {
         m_hooks.commitTyping();
-        return SavePendingGeneralData(m_general, m_db, m_ui);
+        return shell::SavePendingGeneralData(m_general, m_db, m_ui);
     }
     if (m_page == 3)
-        return SavePendingStation(m_stations, m_db, m_ui);
+        return stations::SavePendingStation(m_stations, m_db, m_ui);
     return true;
 }
 
@@ -62,14 +62,14 @@ bool AssistantFlow::leaveForward()
 {
     switch (m_page) {
     case 1: {
-        const bool ok = Assistant::CheckGeneralData(ReadGeneralData(m_db), m_ui);
+        const bool ok = shell::CheckGeneralData(stations::ReadGeneralData(m_db), m_ui);
         m_hooks.refreshCensusCount(
             m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM cinta")).toLongLong());
         return ok;
     }
     case 2: {
         m_hooks.resetCensusView();
-        const bool ok = Assistant::CheckCensusLoaded(m_db, m_ui);
+        const bool ok = shell::CheckCensusLoaded(m_db, m_ui);
         m_hooks.refreshStationCount();
         return ok;
     }
@@ -78,7 +78,7 @@ bool AssistantFlow::leaveForward()
         return true;
     case 4:
         m_hooks.showSubstitutionButtons(m_currentDraw == 1);
-        if (!Assistant::CheckDrawMade(m_hooks.newDrawChosen(), m_currentDraw, m_ui))
+        if (!shell::CheckDrawMade(m_hooks.newDrawChosen(), m_currentDraw, m_ui))
             return false;
         m_hooks.setUpResults(m_currentDraw);
         return true;
@@ -94,7 +94,7 @@ bool AssistantFlow::next()
 {
     const int from = m_page;
     try {
-        if (savePendingEdits() && leaveForward() && m_page < Assistant::kLastDrawPage)
+        if (savePendingEdits() && leaveForward() && m_page < shell::kLastDrawPage)
             m_page = m_page + 1;
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));

@@ -36,10 +36,6 @@ public:
     virtual void showIncidentVerdict() {}
 };
 
-// The general-data save question: when the record has unsaved changes ask; Yes posts, No
-// cancels. False when posting failed (the error is shown).
-bool SavePendingGeneralData(GeneralDataRecord &record, Database &db, Interaction &ui);
-
 class AssistantFlow
 {
 public:
@@ -71,3 +67,11 @@ private:
     int m_page = 0;
     int m_currentDraw = 0;
 };
+
+namespace shell {
+
+// The general-data save question: when the record has unsaved changes ask; Yes posts, No
+// cancels. False when posting failed (the error is shown).
+bool SavePendingGeneralData(GeneralDataRecord &record, Database &db, Interaction &ui);
+
+} // namespace shell

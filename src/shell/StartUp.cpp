@@ -7,24 +7,24 @@
 
 #include <QDir>
 
-namespace StartUp {
+namespace shell {
 
 std::unique_ptr<Store> OpenProgramStore(const QString &folder)
 {
     if (QDir(folder).exists())
-        ProgramFolder::DeleteTempMergeFiles(folder);
-    SetBdeSystemParam(QStringLiteral("\\SYSTEM\\INIT"), QStringLiteral("LOCAL SHARE"),
-                      QStringLiteral("TRUE"));
+        store::DeleteTempMergeFiles(folder);
+    util::SetBdeSystemParam(QStringLiteral("\\SYSTEM\\INIT"), QStringLiteral("LOCAL SHARE"),
+                            QStringLiteral("TRUE"));
     auto store = std::make_unique<Store>(folder);
     store->open();
-    ApplyRequirementDefaults(store->db());
+    stations::ApplyRequirementDefaults(store->db());
     return store;
 }
 
 void CloseProgramStore(Store &store)
 {
     store.close();
-    ProgramFolder::DeleteTempMergeFiles(store.folder());
+    store::DeleteTempMergeFiles(store.folder());
 }
 
-} // namespace StartUp
+} // namespace shell

@@ -8,7 +8,7 @@
 
 class Store;
 
-namespace StartUp {
+namespace shell {
 
 // Deletes "TM_*.*", sets LOCAL SHARE, opens the store and applies the requirement defaults.
 // Throws StoreError (a folder without tables names the `init` command) or BdeError.
@@ -16,4 +16,4 @@ std::unique_ptr<Store> OpenProgramStore(const QString &folder);
 // At the end: closes the store and deletes "TM_*.*" again.
 void CloseProgramStore(Store &store);
 
-} // namespace StartUp
+} // namespace shell

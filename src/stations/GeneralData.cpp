@@ -14,13 +14,13 @@ bool hasRow(Database &db)
 
 } // namespace
 
-QVariantMap ReadGeneralData(Database &db)
+QVariantMap stations::ReadGeneralData(Database &db)
 {
     QVariantMap out;
     Statement st = db.prepare(QStringLiteral("SELECT * FROM miembros LIMIT 1"));
     if (!st.step())
         return out;
-    const TableDef &t = Table(QStringLiteral("miembros"));
+    const TableDef &t = store::Table(QStringLiteral("miembros"));
     for (int i = 0; i < st.columnCount(); ++i) {
         const FieldDef *f = t.field(st.columnName(i));
         if (!f)
@@ -33,11 +33,11 @@ QVariantMap ReadGeneralData(Database &db)
     return out;
 }
 
-void WriteGeneralData(Database &db, const QVariantMap &values)
+void stations::WriteGeneralData(Database &db, const QVariantMap &values)
 {
     if (values.isEmpty())
         return;
-    const TableDef &t = Table(QStringLiteral("miembros"));
+    const TableDef &t = store::Table(QStringLiteral("miembros"));
     QStringList names;
     for (auto it = values.begin(); it != values.end(); ++it) {
         const FieldDef *f = t.field(it.key());
@@ -62,7 +62,7 @@ void WriteGeneralData(Database &db, const QVariantMap &values)
     st.run();
 }
 
-void ApplyRequirementDefaults(Database &db)
+void stations::ApplyRequirementDefaults(Database &db)
 {
     if (!hasRow(db)) {
         db.exec(QStringLiteral("INSERT INTO miembros (P_TITULO_1,P_TITULO_2,V_TITULO_1,V_TITULO_2)"

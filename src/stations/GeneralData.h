@@ -5,6 +5,8 @@
 
 class Database;
 
+namespace stations {
+
 // Field name -> value (QDate, qint64 or QString; invalid QVariant for null). Empty when the
 // table has no row.
 QVariantMap ReadGeneralData(Database &db);
@@ -13,3 +15,5 @@ void WriteGeneralData(Database &db, const QVariantMap &values);
 // At every start: a requirement pair that is 0 and 0 becomes 4-4 (presidents) or 3-4
 // (vocales), each pair written on its own; an empty table gets its row.
 void ApplyRequirementDefaults(Database &db);
+
+} // namespace stations

@@ -2,7 +2,7 @@
 
 #include "util/TextUtils.h"
 
-const std::vector<GeneralDataField> &GeneralDataFields()
+const std::vector<GeneralDataField> &stations::GeneralDataFields()
 {
     using K = GeneralFieldKind;
     static const std::vector<GeneralDataField> fields = {
@@ -45,7 +45,7 @@ const std::vector<GeneralDataField> &GeneralDataFields()
     return fields;
 }
 
-const GeneralDataField *GeneralDataFieldFor(const QString &field)
+const GeneralDataField *stations::GeneralDataFieldFor(const QString &field)
 {
     for (const GeneralDataField &f : GeneralDataFields()) {
         if (f.field == field)
@@ -54,7 +54,7 @@ const GeneralDataField *GeneralDataFieldFor(const QString &field)
     return nullptr;
 }
 
-QStringList EducationEntries()
+QStringList stations::EducationEntries()
 {
     return {QStringLiteral("01 NO SABE LEER NI ESCRIBIR"), QStringLiteral("02 SIN ESTUDIOS"),
             QStringLiteral("03 GRADUADO ESCOLAR O EQUIVALENTE"),
@@ -62,19 +62,19 @@ QStringList EducationEntries()
                            "EQUIVALENTES O SUPERIORES")};
 }
 
-int EducationIndex(qint64 value)
+int stations::EducationIndex(qint64 value)
 {
     return value >= 1 && value <= 4 ? int(value) - 1 : -1;
 }
 
-QString LongDateFormat()
+QString stations::LongDateFormat()
 {
     return QStringLiteral("dddd ',' dd 'de' MMMM 'de' yyyy");
 }
 
-QString NormaliseTime(const QString &text)
+QString stations::NormaliseTime(const QString &text)
 {
     const QChar zero(QLatin1Char('0'));
-    return FitWidth(text.mid(0, 2), 2, zero, true) + QLatin1Char(':') +
-           FitWidth(text.mid(3, 2), 2, zero, true);
+    return util::FitWidth(text.mid(0, 2), 2, zero, true) + QLatin1Char(':') +
+           util::FitWidth(text.mid(3, 2), 2, zero, true);
 }

@@ -25,6 +25,8 @@ struct GeneralDataField
     int width; // characters a text control accepts; 0 otherwise
 };
 
+namespace stations {
+
 // Every control of the page in tab order.
 const std::vector<GeneralDataField> &GeneralDataFields();
 const GeneralDataField *GeneralDataFieldFor(const QString &field);
@@ -40,3 +42,5 @@ QString LongDateFormat();
 // Hour (characters 1-2) and minute (characters 4-5) each right-aligned to two digits with
 // zeros: "9 :5 " -> "09:05", "" -> "00:00".
 QString NormaliseTime(const QString &text);
+
+} // namespace stations

@@ -19,7 +19,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 void GeneralDataRecord::load(Database &db)
 {
-    m_stored = ReadGeneralData(db);
+    m_stored = stations::ReadGeneralData(db);
     m_values = m_stored;
     m_editing = false;
     m_modified = false;
@@ -40,9 +40,9 @@ void GeneralDataRecord::setValue(const QString &field, const QVariant &value)
 void GeneralDataRecord::post(Database &db)
 {
     QVariantMap out;
-    for (const FieldDef &f : Table(QStringLiteral("miembros")).fields)
+    for (const FieldDef &f : store::Table(QStringLiteral("miembros")).fields)
         out.insert(f.name, m_values.value(f.name));
-    WriteGeneralData(db, out);
+    stations::WriteGeneralData(db, out);
     m_stored = m_values;
     m_editing = false;
     m_modified = false;
@@ -58,6 +58,6 @@ void GeneralDataRecord::cancel()
 QString GeneralDataRecord::leaveTimeField(const QString &text)
 {
     if (m_editing)
-        setValue(QStringLiteral("HORASORTEO"), NormaliseTime(text));
+        setValue(QStringLiteral("HORASORTEO"), stations::NormaliseTime(text));
     return m_values.value(QStringLiteral("HORASORTEO")).toString();
 }

@@ -1,16 +1,17 @@
 #include "stations/StationOps.h"
 
-#include "shell/AssistantTexts.h"
+#include "shell/ShellTexts.h"
 #include "stations/StationsModel.h"
 #include "store/Database.h"
 #include "util/Interaction.h"
 
-QString StationCountText(int count)
+QString stations::StationCountText(int count)
 {
     return QStringLiteral("Mesas: ") + QString::number(count);
 }
 
-QString StationKeyViolationText(const QString &dt, const QString &sec, const QString &mesa)
+QString stations::StationKeyViolationText(const QString &dt, const QString &sec,
+                                          const QString &mesa)
 {
     return QStringLiteral("INFRACCION DE CLAVE: YA EXISTE LA MESA DISTRITO %1, SECCION %2, "
                           "MESA %3.\n\nCambie el distrito, la sección o la mesa antes de "
@@ -18,12 +19,12 @@ QString StationKeyViolationText(const QString &dt, const QString &sec, const QSt
         .arg(dt, sec, mesa);
 }
 
-void AddStation(StationsModel &model)
+void stations::AddStation(StationsModel &model)
 {
     model.append();
 }
 
-bool SaveStation(StationsModel &model, Database &db, Interaction &ui)
+bool stations::SaveStation(StationsModel &model, Database &db, Interaction &ui)
 {
     if (model.current() < 0)
         return true;
@@ -32,13 +33,13 @@ bool SaveStation(StationsModel &model, Database &db, Interaction &ui)
         return true;
     } catch (const StoreError &e) {
         const StationRow &r = model.row(model.current());
-        ui.error(AssistantText::AppTitle(),
+        ui.error(shell::text::AppTitle(),
                  e.isConstraint() ? StationKeyViolationText(r.dt, r.sec, r.mesa) : e.message());
         return false;
     }
 }
 
-bool DeleteStation(StationsModel &model, Database &db, Interaction &ui)
+bool stations::DeleteStation(StationsModel &model, Database &db, Interaction &ui)
 {
     if (model.current() < 0)
         return false;
@@ -48,19 +49,19 @@ bool DeleteStation(StationsModel &model, Database &db, Interaction &ui)
         model.removeCurrent(db);
         return true;
     } catch (const StoreError &e) {
-        ui.error(AssistantText::AppTitle(), e.message());
+        ui.error(shell::text::AppTitle(), e.message());
         return false;
     }
 }
 
-bool SavePendingStation(StationsModel &model, Database &db, Interaction &ui)
+bool stations::SavePendingStation(StationsModel &model, Database &db, Interaction &ui)
 {
     if (!model.isModified()) {
         if (model.state() != StationsModel::State::Browse)
             model.cancel();
         return true;
     }
-    if (ui.ask(AssistantText::SaveTitle(), AssistantText::SaveStation()))
+    if (ui.ask(shell::text::SaveTitle(), shell::text::SaveStation()))
         return SaveStation(model, db, ui);
     model.cancel();
     return true;

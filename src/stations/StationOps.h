@@ -9,6 +9,8 @@ class Database;
 class Interaction;
 class StationsModel;
 
+namespace stations {
+
 // "Mesas: " followed by the number of stations.
 QString StationCountText(int count);
 // Text of the error shown when a station already exists.
@@ -23,3 +25,5 @@ bool DeleteStation(StationsModel &model, Database &db, Interaction &ui);
 // Before leaving the page: when the row has unsaved changes ask; Yes saves, No cancels.
 // False when the save failed (the move must not happen).
 bool SavePendingStation(StationsModel &model, Database &db, Interaction &ui);
+
+} // namespace stations

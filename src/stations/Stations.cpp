@@ -3,7 +3,7 @@
 #include "store/Database.h"
 #include "util/Interaction.h"
 
-int RebuildStationsFromCensus(Database &db, Progress *progress)
+int stations::RebuildStationsFromCensus(Database &db, Progress *progress)
 {
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM mesas"));
@@ -28,7 +28,7 @@ int RebuildStationsFromCensus(Database &db, Progress *progress)
     return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM mesas")).toLongLong());
 }
 
-qint64 TotalMembersNeeded(Database &db)
+qint64 stations::TotalMembersNeeded(Database &db)
 {
     return db
         .scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(PRESI,0)*COALESCE(PRESI_S,0)"

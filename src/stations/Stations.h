@@ -6,6 +6,8 @@
 class Database;
 class Progress;
 
+namespace stations {
+
 // Default numbers of a station, built from the census or added by hand.
 constexpr int kDefaultPresi = 1;
 constexpr int kDefaultPresiS = 2;
@@ -18,3 +20,5 @@ constexpr int kDefaultVocalS = 2;
 int RebuildStationsFromCensus(Database &db, Progress *progress = nullptr);
 // Sum over all stations of PRESI*PRESI_S + PRESI + VOCAL*VOCAL_S + VOCAL.
 qint64 TotalMembersNeeded(Database &db);
+
+} // namespace stations

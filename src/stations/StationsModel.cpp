@@ -153,10 +153,10 @@ void StationsModel::append()
     r.dt = QStringLiteral("01");
     r.sec = QStringLiteral("010");
     r.mesa = QStringLiteral("A");
-    r.presi = qint64(kDefaultPresi);
-    r.presiS = qint64(kDefaultPresiS);
-    r.vocal = qint64(kDefaultVocal);
-    r.vocalS = qint64(kDefaultVocalS);
+    r.presi = qint64(stations::kDefaultPresi);
+    r.presiS = qint64(stations::kDefaultPresiS);
+    r.vocal = qint64(stations::kDefaultVocal);
+    r.vocalS = qint64(stations::kDefaultVocalS);
     const int at = int(m_rows.size());
     beginInsertRows({}, at, at);
     m_rows.append(r);

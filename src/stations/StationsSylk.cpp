@@ -20,7 +20,7 @@ QString quotedText(const QString &text)
 
 } // namespace
 
-QByteArray StationsSylk(const QList<StationRow> &rows)
+QByteArray stations::StationsSylk(const QList<StationRow> &rows)
 {
     const QList<StationColumn> &cols = StationsModel::Columns();
     QStringList lines;
@@ -47,10 +47,10 @@ QByteArray StationsSylk(const QList<StationRow> &rows)
         }
     }
     lines << QStringLiteral("E");
-    return ToCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return util::ToCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-void WriteStationsSylk(const QString &path, const QList<StationRow> &rows)
+void stations::WriteStationsSylk(const QString &path, const QList<StationRow> &rows)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(StationsSylk(rows)) < 0 || !file.commit())
@@ -58,7 +58,7 @@ void WriteStationsSylk(const QString &path, const QList<StationRow> &rows)
                              .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
-QString StationsExportPath(const QString &folder)
+QString stations::StationsExportPath(const QString &folder)
 {
     return folder + QStringLiteral("/MESAS.XLS");
 }

@@ -8,8 +8,12 @@
 
 struct StationRow;
 
+namespace stations {
+
 QByteArray StationsSylk(const QList<StationRow> &rows);
 // Writes the file, replacing an existing one. Throws StoreError when it cannot be written.
 void WriteStationsSylk(const QString &path, const QList<StationRow> &rows);
 // "MESAS.XLS" in the program folder.
 QString StationsExportPath(const QString &folder);
+
+} // namespace stations

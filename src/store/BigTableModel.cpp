@@ -25,9 +25,9 @@ QVariant BigTableModel::Row::value(const QString &field) const
 }
 
 BigTableModel::BigTableModel(Database &db, const QString &table, QObject *parent)
-    : QAbstractTableModel(parent), m_db(db), m_table(Table(table).name)
+    : QAbstractTableModel(parent), m_db(db), m_table(store::Table(table).name)
 {
-    const TableDef &t = Table(table);
+    const TableDef &t = store::Table(table);
     for (const FieldDef &f : t.fields) {
         m_fieldIndex.insert(f.name.toUpper(), int(m_storedFields.size()));
         m_storedFields << f.name;
@@ -82,7 +82,7 @@ void BigTableModel::reload()
                                               QRegularExpression::CaseInsensitiveOption);
         QString sql = m_sql.simplified();
         sql.replace(head, QStringLiteral("SELECT rowid FROM "));
-        const TableDef &t = Table(m_table);
+        const TableDef &t = store::Table(m_table);
         static const QRegularExpression where(QStringLiteral("\\bwhere\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
         try {
@@ -195,7 +195,7 @@ qint64 BigTableModel::rowId(int r) const
 
 void BigTableModel::setFieldValue(int r, const QString &field, const QVariant &value)
 {
-    const FieldDef *f = Table(m_table).field(field);
+    const FieldDef *f = store::Table(m_table).field(field);
     if (!f || r < 0 || size_t(r) >= m_rowIds.size())
         return;
     Statement st =
@@ -222,7 +222,7 @@ int BigTableModel::columnCount(const QModelIndex &parent) const
 QString BigTableModel::displayText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QDate)
-        return DateText(value.toDate());
+        return util::DateText(value.toDate());
     return value.toString();
 }
 

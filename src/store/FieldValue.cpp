@@ -4,23 +4,23 @@
 
 #include <QDate>
 
-QString FieldText(const FieldDef &field, const QVariant &stored)
+QString store::FieldText(const FieldDef &field, const QVariant &stored)
 {
     if (!stored.isValid() || stored.isNull())
         return QString();
     if (field.type == FieldType::Date)
-        return DateText(QDate::fromString(stored.toString(), Qt::ISODate));
+        return util::DateText(QDate::fromString(stored.toString(), Qt::ISODate));
     return stored.toString();
 }
 
-QVariant FieldFromText(const FieldDef &field, const QString &text, QString *error)
+QVariant store::FieldFromText(const FieldDef &field, const QString &text, QString *error)
 {
     const QString t = field.type == FieldType::Text ? text : text.trimmed();
     switch (field.type) {
     case FieldType::Date: {
         if (t.isEmpty())
             return QVariant(QMetaType(QMetaType::QDate));
-        QDate d = DateFromText(t);
+        QDate d = util::DateFromText(t);
         if (!d.isValid()) {
             if (error)
                 *error = QStringLiteral("EL VALOR \"%1\" DE %2 NO ES UNA FECHA VÁLIDA (dd/mm/aaaa)")

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-bool FileNameMatches(const QString &fileName, const QString &mask)
+bool store::FileNameMatches(const QString &fileName, const QString &mask)
 {
     QString m = mask;
     // As on the original platform, "X.*" also matches "X" without an extension.
@@ -25,7 +25,7 @@ bool FileNameMatches(const QString &fileName, const QString &mask)
     return re.match(fileName).hasMatch();
 }
 
-QStringList FilesMatching(const QString &folder, const QString &mask)
+QStringList store::FilesMatching(const QString &folder, const QString &mask)
 {
     QStringList out;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -36,24 +36,24 @@ QStringList FilesMatching(const QString &folder, const QString &mask)
     return out;
 }
 
-void DeleteFilesMatching(const QString &folder, const QString &mask)
+void store::DeleteFilesMatching(const QString &folder, const QString &mask)
 {
     for (const QString &name : FilesMatching(folder, mask))
         QFile::remove(folder + QLatin1Char('/') + name);
 }
 
-bool CopyFilesMatching(const QString &sourceFolder, const QString &targetFolder,
-                       const QString &mask)
+bool store::CopyFilesMatching(const QString &sourceFolder, const QString &targetFolder,
+                              const QString &mask)
 {
     for (const QString &name : FilesMatching(sourceFolder, mask)) {
-        if (!CopyFileChecked(sourceFolder + QLatin1Char('/') + name,
-                             targetFolder + QLatin1Char('/') + name))
+        if (!util::CopyFileChecked(sourceFolder + QLatin1Char('/') + name,
+                                   targetFolder + QLatin1Char('/') + name))
             return false;
     }
     return true;
 }
 
-bool RestoreTableFiles(Store &store, const QString &table)
+bool store::RestoreTableFiles(Store &store, const QString &table)
 {
     const TableDef &t = Table(table);
     const bool wasOpen = store.isOpen();

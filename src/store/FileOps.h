@@ -7,6 +7,8 @@
 
 class Store;
 
+namespace store {
+
 // True when `fileName` matches the mask ("*" any run, "?" one character; "*.*" also matches
 // names without a dot).
 bool FileNameMatches(const QString &fileName, const QString &mask);
@@ -20,3 +22,5 @@ bool CopyFilesMatching(const QString &sourceFolder, const QString &targetFolder,
 // Copies the empty table files of FICHEROS over the table's working files; the table is
 // detached meanwhile when the store is open. Returns CopyFilesMatching's result.
 bool RestoreTableFiles(Store &store, const QString &table);
+
+} // namespace store

@@ -18,8 +18,8 @@ void createTableFile(const QString &path, const TableDef &t)
     QFile::remove(path + QStringLiteral("-journal"));
     Database db;
     db.open(path);
-    db.exec(CreateTableSql(t, QStringLiteral("main")));
-    for (const QString &sql : CreateIndexSql(t, QStringLiteral("main")))
+    db.exec(store::CreateTableSql(t, QStringLiteral("main")));
+    for (const QString &sql : store::CreateIndexSql(t, QStringLiteral("main")))
         db.exec(sql);
 }
 
@@ -30,7 +30,7 @@ void fillMunicipi(const QString &path)
     Transaction tx(db);
     Statement ins = db.prepare(
         QStringLiteral("INSERT INTO municipi (CODNUM, MNOMBRE, MPROVINCIA) VALUES (?, ?, ?)"));
-    for (const MunicipiRow &r : ReferenceMunicipi()) {
+    for (const MunicipiRow &r : store::ReferenceMunicipi()) {
         ins.bind(1, r.codnum).bind(2, r.mnombre).bind(3, r.mprovincia);
         ins.run();
         ins.reset();
@@ -47,9 +47,9 @@ void makeDir(const QString &path)
 
 } // namespace
 
-namespace ProgramFolder {
+namespace store {
 
-QString Resolve(const QString &dataOption)
+QString ResolveProgramFolder(const QString &dataOption)
 {
     if (!dataOption.trimmed().isEmpty())
         return QDir::cleanPath(QDir(dataOption.trimmed()).absolutePath());
@@ -68,7 +68,7 @@ bool HasTableFiles(const QString &folder)
     return false;
 }
 
-void Install(const QString &folder)
+void InstallProgramFolder(const QString &folder)
 {
     const QString templates = folder + QStringLiteral("/FICHEROS");
     makeDir(folder);
@@ -91,4 +91,4 @@ void DeleteTempMergeFiles(const QString &folder)
     DeleteFilesMatching(folder, QStringLiteral("TM_*.*"));
 }
 
-} // namespace ProgramFolder
+} // namespace store

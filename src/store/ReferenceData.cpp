@@ -22,14 +22,14 @@ QList<QStringList> readCsv(const QString &resource)
             continue;
         }
         if (!line.isEmpty())
-            rows << SplitCsvLine(line);
+            rows << store::SplitCsvLine(line);
     }
     return rows;
 }
 
 } // namespace
 
-QStringList SplitCsvLine(const QString &line)
+QStringList store::SplitCsvLine(const QString &line)
 {
     QStringList fields;
     QString cur;
@@ -60,7 +60,7 @@ QStringList SplitCsvLine(const QString &line)
     return fields;
 }
 
-QList<MunicipiRow> ReferenceMunicipi()
+QList<MunicipiRow> store::ReferenceMunicipi()
 {
     // Letters print the province in Spanish capitals: the Castilian-only spelling.
     QHash<QString, QString> provinces;

@@ -12,7 +12,11 @@ struct MunicipiRow
     QString mprovincia;
 };
 
+namespace store {
+
 // Splits one CSV line (RFC 4180 with minimal quoting, no embedded line breaks).
 QStringList SplitCsvLine(const QString &line);
 // Every municipality (province name in Spanish capitals) followed by every country.
 QList<MunicipiRow> ReferenceMunicipi();
+
+} // namespace store

@@ -139,13 +139,13 @@ QStringList TableDef::fieldNames() const
     return names;
 }
 
-const std::vector<TableDef> &AllTables()
+const std::vector<TableDef> &store::AllTables()
 {
     static const std::vector<TableDef> tables = buildTables();
     return tables;
 }
 
-const TableDef &Table(const QString &name)
+const TableDef &store::Table(const QString &name)
 {
     for (const TableDef &t : AllTables()) {
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -154,7 +154,7 @@ const TableDef &Table(const QString &name)
     throw std::out_of_range("unknown table " + name.toStdString());
 }
 
-QString CreateTableSql(const TableDef &t, const QString &schema)
+QString store::CreateTableSql(const TableDef &t, const QString &schema)
 {
     QStringList cols;
     for (const FieldDef &f : t.fields) {
@@ -166,7 +166,7 @@ QString CreateTableSql(const TableDef &t, const QString &schema)
         .arg(schema.isEmpty() ? t.schemaName() : schema, t.name, cols.join(QStringLiteral(", ")));
 }
 
-QStringList CreateIndexSql(const TableDef &t, const QString &schema)
+QStringList store::CreateIndexSql(const TableDef &t, const QString &schema)
 {
     const QString s = schema.isEmpty() ? t.schemaName() : schema;
     QStringList sql;
@@ -177,7 +177,7 @@ QStringList CreateIndexSql(const TableDef &t, const QString &schema)
     return sql;
 }
 
-QStringList IndexNames(const TableDef &t)
+QStringList store::IndexNames(const TableDef &t)
 {
     QStringList names;
     if (!t.primaryKey.isEmpty())

@@ -46,6 +46,8 @@ struct TableDef
     QStringList fieldNames() const;
 };
 
+namespace store {
+
 const std::vector<TableDef> &AllTables();
 // The table of that name (case-insensitive); throws std::out_of_range for an unknown name.
 const TableDef &Table(const QString &name);
@@ -56,3 +58,5 @@ QString CreateTableSql(const TableDef &t, const QString &schema = {});
 QStringList CreateIndexSql(const TableDef &t, const QString &schema = {});
 // Names of the key index ("<table>_pk") and of every secondary index.
 QStringList IndexNames(const TableDef &t);
+
+} // namespace store

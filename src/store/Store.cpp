@@ -33,13 +33,13 @@ Store::~Store() { close(); }
 
 QString Store::tablePath(const QString &table) const
 {
-    return m_folder + QLatin1Char('/') + Table(table).fileName();
+    return m_folder + QLatin1Char('/') + store::Table(table).fileName();
 }
 
 QStringList Store::missingTableFiles(const QString &folder)
 {
     QStringList missing;
-    for (const TableDef &t : AllTables()) {
+    for (const TableDef &t : store::AllTables()) {
         if (!QFileInfo::exists(folder + QLatin1Char('/') + t.fileName()))
             missing << t.fileName();
     }
@@ -61,9 +61,9 @@ void Store::open()
     m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL; "
                              "PRAGMA secure_delete=OFF; PRAGMA foreign_keys=OFF"));
     // With LOCAL SHARE other processes may use the files: wait for their locks.
-    if (BdeLocalShare())
+    if (util::BdeLocalShare())
         m_db.exec(QStringLiteral("PRAGMA busy_timeout=10000"));
-    for (const TableDef &t : AllTables())
+    for (const TableDef &t : store::AllTables())
         attach(t.name);
 }
 
@@ -71,12 +71,12 @@ void Store::close() { m_db.close(); }
 
 void Store::detach(const QString &table)
 {
-    m_db.exec(QStringLiteral("DETACH DATABASE ") + Table(table).schemaName());
+    m_db.exec(QStringLiteral("DETACH DATABASE ") + store::Table(table).schemaName());
 }
 
 void Store::attach(const QString &table)
 {
-    const TableDef &t = Table(table);
+    const TableDef &t = store::Table(table);
     m_db.exec(QStringLiteral("ATTACH DATABASE %1 AS %2")
                   .arg(quoted(uriFor(tablePath(t.name))), t.schemaName()));
     m_db.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE; PRAGMA %1.synchronous=NORMAL")
@@ -87,5 +87,6 @@ void Store::attach(const QString &table)
 
 qint64 Store::count(const QString &table)
 {
-    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + Table(table).name).toLongLong();
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + store::Table(table).name)
+        .toLongLong();
 }

@@ -9,15 +9,15 @@
 
 AssistantPage::AssistantPage(int index, QWidget *parent) : QWidget(parent), m_index(index)
 {
-    setObjectName(Assistant::PageName(index));
+    setObjectName(shell::PageName(index));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 2);
     layout->setSpacing(3);
-    if (index >= 1 && index <= Assistant::kLastDrawPage) {
+    if (index >= 1 && index <= shell::kLastDrawPage) {
         auto *top = m_top = new QHBoxLayout;
         top->setSpacing(8);
         top->addWidget(new CircleNumber(index, this));
-        m_heading = new QLabel(Assistant::PageHeading(index), this);
+        m_heading = new QLabel(shell::PageHeading(index), this);
         m_heading->setObjectName(QStringLiteral("lbTitulo") + QString::number(index));
         m_heading->setStyleSheet(
             QStringLiteral("font-size: 15px; font-weight: bold; color: #800000;"));

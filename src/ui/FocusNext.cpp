@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-void FocusNext(QWidget *from)
+void ui::FocusNext(QWidget *from)
 {
     if (!from)
         return;

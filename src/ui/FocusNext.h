@@ -3,4 +3,8 @@
 
 class QWidget;
 
+namespace ui {
+
 void FocusNext(QWidget *from);
+
+} // namespace ui

@@ -72,7 +72,7 @@ QLabel *stepLabel(const QString &text, QWidget *parent)
 PageCensus::PageCensus(Store &store, Interaction &ui, QWidget *parent)
     : AssistantPage(2, parent), m_store(store), m_ui(ui)
 {
-    m_model = MakeCensusModel(m_store.db());
+    m_model = census::MakeCensusModel(m_store.db());
     m_marks = new CensusMarks(*m_model, this);
 
     auto *layout = new QVBoxLayout(body());
@@ -336,7 +336,7 @@ void PageCensus::currentRowChanged()
         e->setText(BigTableModel::displayText(v));
         e->setCursorPosition(0);
     }
-    const ExclusionButton b = ExclusionButtonFor(*m_model, row);
+    const ExclusionButton b = census::ExclusionButtonFor(*m_model, row);
     m_exclude->setText(b.caption);
     m_exclude->setToolTip(b.hint);
     m_exclude->setEnabled(row >= 0);
@@ -345,7 +345,7 @@ void PageCensus::currentRowChanged()
 void PageCensus::refreshCount(qint64)
 {
     // The label counts the rows of the view (a search may show fewer than the table holds).
-    m_count->setText(CensusCountText(*m_model));
+    m_count->setText(census::CensusCountText(*m_model));
     m_search->setEnabled(m_store.count(QStringLiteral("cinta")) > 0);
 }
 
@@ -424,7 +424,7 @@ void PageCensus::btIncExclElectorClick()
 {
     const int row = m_grid->currentIndex().row();
     try {
-        ToggleExclusion(*m_model, row, m_ui);
+        census::ToggleExclusion(*m_model, row, m_ui);
     } catch (const std::exception &e) {
         m_ui.error(QStringLiteral("Error"), QString::fromUtf8(e.what()));
     }

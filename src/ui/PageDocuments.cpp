@@ -5,10 +5,10 @@
 PageDocuments::PageDocuments(Store &store, Interaction &ui, QWidget *parent)
     : AssistantPage(7, parent), m_store(store), m_ui(ui)
 {
-    setHeading(Assistant::DocumentsHeading(0));
+    setHeading(shell::DocumentsHeading(0));
 }
 
 void PageDocuments::setUp(int drawNumber)
 {
-    setHeading(Assistant::DocumentsHeading(drawNumber));
+    setHeading(shell::DocumentsHeading(drawNumber));
 }

@@ -1,6 +1,6 @@
 #include "ui/PageGeneralData.h"
 
-#include "shell/AssistantTexts.h"
+#include "shell/ShellTexts.h"
 #include "stations/GeneralDataFields.h"
 #include "store/Store.h"
 #include "ui/FocusNext.h"
@@ -43,10 +43,10 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
     : AssistantPage(1, parent), m_store(store), m_ui(ui)
 {
     auto label = [this](const QString &field) {
-        return new QLabel(GeneralDataFieldFor(field)->label, body());
+        return new QLabel(stations::GeneralDataFieldFor(field)->label, body());
     };
     auto wrapped = [this](const QString &field) {
-        auto *l = new QLabel(GeneralDataFieldFor(field)->label, body());
+        auto *l = new QLabel(stations::GeneralDataFieldFor(field)->label, body());
         l->setWordWrap(true);
         return l;
     };
@@ -82,7 +82,7 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
         phones->addWidget(makeControl(QStringLiteral("TELEFONOJUNTAE")));
         phones->addSpacing(6);
         phones->addWidget(
-            new QLabel(GeneralDataFieldFor(QStringLiteral("FAXJUNTAE"))->label, body()));
+            new QLabel(stations::GeneralDataFieldFor(QStringLiteral("FAXJUNTAE"))->label, body()));
         phones->addWidget(makeControl(QStringLiteral("FAXJUNTAE")));
         phones->addStretch(1);
         e->addWidget(wrapped(QStringLiteral("TELEFONOJUNTAE")), r, 0);
@@ -106,7 +106,7 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
         phones->setSpacing(4);
         phones->addWidget(makeControl(QStringLiteral("TELEFONOAYTO")));
         phones->addWidget(
-            new QLabel(GeneralDataFieldFor(QStringLiteral("CPOSTAYTO"))->label, body()));
+            new QLabel(stations::GeneralDataFieldFor(QStringLiteral("CPOSTAYTO"))->label, body()));
         phones->addWidget(makeControl(QStringLiteral("CPOSTAYTO")));
         phones->addStretch(1);
         o->addWidget(label(QStringLiteral("TELEFONOAYTO")), r, 0);
@@ -133,9 +133,11 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
     q->addWidget(titled(QStringLiteral("TITULACION VOCALES")), 1, 0);
     q->addWidget(makeControl(QStringLiteral("V_TITULO_1")), 1, 1);
     q->addWidget(makeControl(QStringLiteral("V_TITULO_2")), 1, 2);
-    q->addWidget(new QLabel(GeneralDataFieldFor(QStringLiteral("EDAD1"))->label, body()), 0, 3);
+    q->addWidget(new QLabel(stations::GeneralDataFieldFor(QStringLiteral("EDAD1"))->label, body()),
+                 0, 3);
     q->addWidget(makeControl(QStringLiteral("EDAD1")), 0, 4);
-    q->addWidget(new QLabel(GeneralDataFieldFor(QStringLiteral("EDAD2"))->label, body()), 1, 3);
+    q->addWidget(new QLabel(stations::GeneralDataFieldFor(QStringLiteral("EDAD2"))->label, body()),
+                 1, 3);
     q->addWidget(makeControl(QStringLiteral("EDAD2")), 1, 4);
     q->addWidget(makeControl(QStringLiteral("NUMSORTEOSRESERVA")), 0, 5, 2, 1);
     q->addWidget(makeControl(QStringLiteral("SORTEARCERE")), 0, 6, 2, 1);
@@ -160,7 +162,7 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
 
     // Tab order follows the field list.
     QWidget *previous = nullptr;
-    for (const GeneralDataField &f : GeneralDataFields()) {
+    for (const GeneralDataField &f : stations::GeneralDataFields()) {
         QWidget *w = m_controls.value(f.field);
         if (f.kind == GeneralFieldKind::Reserve)
             w = m_reserve->button(0);
@@ -172,7 +174,7 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
 
 QWidget *PageGeneralData::makeControl(const QString &field)
 {
-    const GeneralDataField *f = GeneralDataFieldFor(field);
+    const GeneralDataField *f = stations::GeneralDataFieldFor(field);
     QWidget *w = nullptr;
     switch (f->kind) {
     case GeneralFieldKind::Text:
@@ -249,7 +251,7 @@ QLineEdit *PageGeneralData::makeText(const QString &field, int width)
         m_record.setValue(field, text);
         // A full field moves the caret on to the next one.
         if (text.size() >= e->maxLength() && e->cursorPosition() == text.size())
-            FocusNext(e);
+            ui::FocusNext(e);
     });
     return e;
 }
@@ -258,7 +260,7 @@ QDateEdit *PageGeneralData::makeDate(const QString &field)
 {
     auto *d = new QDateEdit(body());
     d->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
-    d->setDisplayFormat(LongDateFormat());
+    d->setDisplayFormat(stations::LongDateFormat());
     d->setCalendarPopup(true);
     d->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     d->calendarWidget()->setLocale(d->locale());
@@ -274,7 +276,7 @@ QDateEdit *PageGeneralData::makeDate(const QString &field)
 QComboBox *PageGeneralData::makeEducation(const QString &field)
 {
     auto *c = new QComboBox(body());
-    c->addItems(EducationEntries());
+    c->addItems(stations::EducationEntries());
     c->setMaxVisibleItems(4);
     c->setEditable(false);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -295,7 +297,7 @@ void PageGeneralData::load()
 void PageGeneralData::showRecord()
 {
     m_showing = true;
-    for (const GeneralDataField &f : GeneralDataFields()) {
+    for (const GeneralDataField &f : stations::GeneralDataFields()) {
         const QVariant v = m_record.value(f.field);
         QWidget *w = m_controls.value(f.field);
         switch (f.kind) {
@@ -310,7 +312,7 @@ void PageGeneralData::showRecord()
             break;
         }
         case GeneralFieldKind::Education:
-            static_cast<QComboBox *>(w)->setCurrentIndex(EducationIndex(v.toLongLong()));
+            static_cast<QComboBox *>(w)->setCurrentIndex(stations::EducationIndex(v.toLongLong()));
             break;
         case GeneralFieldKind::Reserve: {
             QAbstractButton *b = m_reserve->button(int(v.toLongLong()));
@@ -343,7 +345,7 @@ void PageGeneralData::commitTyping()
     if (focus == m_time)
         timeFieldLeft();
     if (focus && isAncestorOf(focus))
-        FocusNext(focus);
+        ui::FocusNext(focus);
 }
 
 bool PageGeneralData::eventFilter(QObject *watched, QEvent *event)
@@ -373,7 +375,7 @@ void PageGeneralData::btGuardarCambiosClick()
     try {
         m_record.post(m_store.db());
     } catch (const std::exception &e) {
-        m_ui.error(AssistantText::AppTitle(), QString::fromUtf8(e.what()));
+        m_ui.error(shell::text::AppTitle(), QString::fromUtf8(e.what()));
     }
     showRecord();
 }

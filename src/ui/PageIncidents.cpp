@@ -38,7 +38,7 @@ PageIncidents::PageIncidents(Store &store, Interaction &ui, QWidget *parent)
 
 void PageIncidents::showVerdict()
 {
-    m_verdict->setText(MuestraAvisoInc(m_store.db()).verdict);
+    m_verdict->setText(draw::MuestraAvisoInc(m_store.db()).verdict);
 }
 
 void PageIncidents::showIncidents(const QString &verdict, const QStringList &incidents)

@@ -25,8 +25,8 @@ void PageResults::showSubstitutionButtons(bool) {}
 
 void PageResults::setUp(int drawNumber)
 {
-    setHeading(Assistant::ResultsHeading(drawNumber));
-    setMembersLabel(Assistant::MembersLabel(CuentaMiembrosSorteo(m_store.db(), drawNumber)));
+    setHeading(shell::ResultsHeading(drawNumber));
+    setMembersLabel(shell::MembersLabel(draw::CuentaMiembrosSorteo(m_store.db(), drawNumber)));
 }
 
 void PageResults::setMembersLabel(const QString &text)

@@ -1,6 +1,6 @@
 #include "ui/PageStations.h"
 
-#include "shell/AssistantTexts.h"
+#include "shell/ShellTexts.h"
 #include "stations/StationOps.h"
 #include "stations/StationsSylk.h"
 #include "store/Store.h"
@@ -215,7 +215,7 @@ void PageStations::gridRowChosen(int row)
         return;
     // Moving to another row posts the one in edit; when it cannot be stored the grid stays.
     if (m_model.state() != StationsModel::State::Browse &&
-        !SaveStation(m_model, m_store.db(), m_ui)) {
+        !stations::SaveStation(m_model, m_store.db(), m_ui)) {
         showCurrent();
         return;
     }
@@ -231,7 +231,7 @@ void PageStations::reload()
 
 void PageStations::refreshCount()
 {
-    m_count->setText(StationCountText(m_model.rowCount()));
+    m_count->setText(stations::StationCountText(m_model.rowCount()));
     const bool rows = m_model.rowCount() > 0;
     m_save->setEnabled(rows);
     m_delete->setEnabled(rows);
@@ -240,22 +240,22 @@ void PageStations::refreshCount()
 void PageStations::btAnadirClick()
 {
     if (m_model.state() != StationsModel::State::Browse &&
-        !SaveStation(m_model, m_store.db(), m_ui))
+        !stations::SaveStation(m_model, m_store.db(), m_ui))
         return;
-    AddStation(m_model);
+    stations::AddStation(m_model);
     refreshCount();
     m_edits.value(QStringLiteral("DT"))->setFocus();
 }
 
 void PageStations::btGuardarClick()
 {
-    SaveStation(m_model, m_store.db(), m_ui);
+    stations::SaveStation(m_model, m_store.db(), m_ui);
     refreshCount();
 }
 
 void PageStations::btBorrarClick()
 {
-    DeleteStation(m_model, m_store.db(), m_ui);
+    stations::DeleteStation(m_model, m_store.db(), m_ui);
     refreshCount();
 }
 
@@ -266,8 +266,8 @@ void PageStations::btExportarExcel_mesasClick()
     m_grid->setUpdatesEnabled(false);
     QString failure;
     try {
-        const QString path = StationsExportPath(m_store.folder());
-        WriteStationsSylk(path, m_model.rows());
+        const QString path = stations::StationsExportPath(m_store.folder());
+        stations::WriteStationsSylk(path, m_model.rows());
         m_openUrl(QUrl::fromLocalFile(path));
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
@@ -276,5 +276,5 @@ void PageStations::btExportarExcel_mesasClick()
     m_export->setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (!failure.isEmpty())
-        m_ui.error(AssistantText::AppTitle(), failure);
+        m_ui.error(shell::text::AppTitle(), failure);
 }

@@ -1,6 +1,6 @@
 #include "ui/PageWelcome.h"
 
-#include "shell/AssistantTexts.h"
+#include "shell/ShellTexts.h"
 #include "ui/TVAcercade.h"
 
 #include <QLabel>
@@ -23,11 +23,11 @@ PageWelcome::PageWelcome(QWidget *parent) : AssistantPage(0, parent)
     auto *welcome = big(QStringLiteral("Bienvenido al asistente"), 16, "#404040");
     layout->addWidget(welcome);
     layout->addSpacing(18);
-    auto *draw = big(AssistantText::DrawJob().toUpper(), 24, "#800000");
+    auto *draw = big(shell::text::DrawJob().toUpper(), 24, "#800000");
     draw->setObjectName(QStringLiteral("lbSorteo"));
     layout->addWidget(draw);
     layout->addSpacing(10);
-    auto *list = big(AssistantText::ListJob().toUpper(), 20, "#a05000");
+    auto *list = big(shell::text::ListJob().toUpper(), 20, "#a05000");
     list->setObjectName(QStringLiteral("lbListas"));
     layout->addWidget(list);
     layout->addSpacing(24);

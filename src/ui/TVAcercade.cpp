@@ -1,6 +1,6 @@
 #include "ui/TVAcercade.h"
 
-#include "shell/AssistantTexts.h"
+#include "shell/ShellTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,10 +16,10 @@ TVAcercade::TVAcercade(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TVAcercade"));
     setWindowTitle(QStringLiteral("Acerca de ..."));
     setModal(true);
-    auto *title = new QLabel(AssistantText::AppTitle(), this);
+    auto *title = new QLabel(shell::text::AppTitle(), this);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #800000;"));
-    auto *jobs = new QLabel(
-        AssistantText::DrawJob() + QStringLiteral("\n") + AssistantText::ListJob(), this);
+    auto *jobs =
+        new QLabel(shell::text::DrawJob() + QStringLiteral("\n") + shell::text::ListJob(), this);
     auto *version = new QLabel(VersionText(), this);
     version->setObjectName(QStringLiteral("lbVersion"));
     auto *issuer = new QLabel(

@@ -240,7 +240,7 @@ void TVBusperso::btProcesarClick()
     bool found = false;
     ui.busy();
     try {
-        found = RunCensusSearch(m_census, input(), ui);
+        found = census::RunCensusSearch(m_census, input(), ui);
     } catch (const std::exception &e) {
         ui.error(QStringLiteral("Error"), QString::fromUtf8(e.what()));
     }
@@ -253,7 +253,7 @@ void TVBusperso::btProcesarClick()
 void TVBusperso::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        FocusNext(focusWidget());
+        ui::FocusNext(focusWidget());
         return;
     }
     QDialog::keyPressEvent(event); // Escape closes

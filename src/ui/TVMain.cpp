@@ -2,7 +2,7 @@
 
 #include "draw/MemberDraw.h"
 #include "draw/RandomSource.h"
-#include "shell/AssistantTexts.h"
+#include "shell/ShellTexts.h"
 #include "store/BigTableModel.h"
 #include "store/Store.h"
 #include "ui/FocusNext.h"
@@ -92,7 +92,7 @@ TVMain::TVMain(Store &store, Interaction &ui, QWidget *parent)
       m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("TVMain"));
-    setWindowTitle(AssistantText::AppTitle());
+    setWindowTitle(shell::text::AppTitle());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(11);
@@ -371,7 +371,7 @@ void TVMain::showPage(int index)
         m_pg1->refresh();
     if (m_mode != Mode::Draw)
         return;
-    const Assistant::NavigationState s = Assistant::NavigationFor(index);
+    const NavigationState s = shell::NavigationFor(index);
     m_lbPagina->setText(s.counter);
     m_lbPagina->setVisible(s.counterVisible);
     m_btPrevio->setEnabled(s.previous);
@@ -402,7 +402,7 @@ void TVMain::btSorteoClick()
     m_miSorteo->setEnabled(false);
     m_btListaElectores->setEnabled(true);
     m_miListas->setEnabled(true);
-    m_lbModo->setText(AssistantText::DrawJob());
+    m_lbModo->setText(shell::text::DrawJob());
     for (QPushButton *b : {m_btPrevio, m_btSiguiente, m_btTerminar})
         b->setVisible(true);
     m_flow->showPage(0);
@@ -419,7 +419,7 @@ void TVMain::btListaElectoresClick()
     m_btSorteo->setEnabled(true);
     m_miSorteo->setEnabled(true);
     m_pages->setCurrentWidget(m_pg8);
-    m_lbModo->setText(AssistantText::ListJob());
+    m_lbModo->setText(shell::text::ListJob());
     m_lbPagina->setText(QStringLiteral("Página 1/1"));
     m_lbPagina->setVisible(true);
     for (QPushButton *b : {m_btPrevio, m_btSiguiente, m_btTerminar})
@@ -429,7 +429,7 @@ void TVMain::btListaElectoresClick()
 void TVMain::HelpClick()
 {
     m_openUrl(
-        QUrl::fromLocalFile(m_store.folder() + QLatin1Char('/') + AssistantText::ManualFile()));
+        QUrl::fromLocalFile(m_store.folder() + QLatin1Char('/') + shell::text::ManualFile()));
 }
 
 void TVMain::AboutClick()
@@ -440,7 +440,7 @@ void TVMain::AboutClick()
 
 void TVMain::notReady(const QString &what)
 {
-    m_ui.info(AssistantText::AppTitle(),
+    m_ui.info(shell::text::AppTitle(),
               what + QStringLiteral(": esta opción todavía no está disponible "
                                     "en esta versión."));
 }
@@ -541,7 +541,7 @@ void TVMain::reopenViews()
         m_pg2->refreshCount(m_pg2->census().rowCount());
         m_pg3->reload();
     } catch (const std::exception &e) {
-        m_ui.error(AssistantText::AppTitle(), QString::fromUtf8(e.what()));
+        m_ui.error(shell::text::AppTitle(), QString::fromUtf8(e.what()));
     }
 }
 
@@ -556,11 +556,11 @@ void TVMain::btIniciarSorteoClick()
         // verdict has been applied, whatever way the run ends.
         WorkLock lock(progress, m_ui, [this](bool locked) { lockForDraw(locked); });
         try {
-            r = RunMemberDraw(m_store, lock, lock, *m_random);
+            r = draw::RunMemberDraw(m_store, lock, lock, *m_random);
         } catch (const std::exception &e) {
             lock.unlock();
             reopenViews();
-            m_ui.error(AssistantText::AppTitle(), QString::fromUtf8(e.what()));
+            m_ui.error(shell::text::AppTitle(), QString::fromUtf8(e.what()));
             return;
         }
         m_flow->setCurrentDraw(r.currentDraw);
@@ -596,7 +596,7 @@ void TVMain::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_loggedIn && !m_closing) {
-        if (!Assistant::AskExit(m_ui)) {
+        if (!shell::AskExit(m_ui)) {
             event->ignore();
             return;
         }
@@ -631,7 +631,7 @@ bool TVMain::eventFilter(QObject *watched, QEvent *event)
             key->modifiers() == Qt::NoModifier && w && w->window() == this &&
             !w->inherits("QAbstractItemView") && !w->inherits("QComboBoxPrivateContainer")) {
             // Enter moves the focus on, as Tab does; the key itself is discarded.
-            FocusNext(w);
+            ui::FocusNext(w);
             return true;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "shell/Assistant.h"
 #include "shell/AssistantFlow.h"
+#include "shell/TitleCharacter.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -132,7 +133,7 @@ private:
     bool m_working = false;
     std::unique_ptr<RandomSource> m_random;
     QString m_listSortColumn;
-    Assistant::TitleCharacter m_titleChar;
+    TitleCharacter m_titleChar;
     std::function<bool(const QUrl &)> m_openUrl;
 
     QStackedWidget *m_pages = nullptr;

@@ -32,19 +32,19 @@ QList<Entry> &openList(const QString &path)
         if (it.key().compare(path, Qt::CaseInsensitive) == 0)
             return it.value();
     }
-    CheckBde(kPathNotFound);
+    util::CheckBde(kPathNotFound);
     Q_UNREACHABLE();
 }
 
 } // namespace
 
-void CheckBde(quint16 result)
+void util::CheckBde(quint16 result)
 {
     if (result != 0)
         throw BdeError(QString::asprintf("BDE Error #%.4x", unsigned(result)));
 }
 
-void SetBdeSystemParam(const QString &path, const QString &entry, const QString &value)
+void util::SetBdeSystemParam(const QString &path, const QString &entry, const QString &value)
 {
     for (Entry &e : openList(path)) {
         if (e.name.compare(entry, Qt::CaseInsensitive) == 0) {
@@ -54,7 +54,7 @@ void SetBdeSystemParam(const QString &path, const QString &entry, const QString 
     }
 }
 
-QString BdeSystemParam(const QString &path, const QString &entry)
+QString util::BdeSystemParam(const QString &path, const QString &entry)
 {
     for (const Entry &e : openList(path)) {
         if (e.name.compare(entry, Qt::CaseInsensitive) == 0)
@@ -63,7 +63,7 @@ QString BdeSystemParam(const QString &path, const QString &entry)
     return QString();
 }
 
-bool BdeLocalShare()
+bool util::BdeLocalShare()
 {
     return BdeSystemParam(QStringLiteral("\\SYSTEM\\INIT"), QStringLiteral("LOCAL SHARE"))
                .compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;

@@ -33,7 +33,7 @@ const Tables &tables()
 
 } // namespace
 
-QString FromCp1252(const char *data, qsizetype size)
+QString util::FromCp1252(const char *data, qsizetype size)
 {
     const auto &map = tables().toUnicode;
     QString out(size, Qt::Uninitialized);
@@ -46,7 +46,7 @@ QString FromCp1252(const char *data, qsizetype size)
     return out;
 }
 
-QByteArray ToCp1252(const QString &text)
+QByteArray util::ToCp1252(const QString &text)
 {
     const auto &map = tables().fromUnicode;
     QByteArray out(text.size(), Qt::Uninitialized);

@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace util {
+
 QString FromCp1252(const char *data, qsizetype size);
 inline QString FromCp1252(const QByteArray &bytes) { return FromCp1252(bytes.constData(), bytes.size()); }
 QByteArray ToCp1252(const QString &text);
+
+} // namespace util

@@ -40,8 +40,8 @@ QTime readTime(const QString &text)
 // Reads the date part in the order of the short date format (day, month, year letters).
 QDate readDate(const QString &text)
 {
-    const QChar sep = regional::dateSeparator();
-    const QStringList fmtParts = regional::shortDateFormat().split(sep);
+    const QChar sep = util::DateSeparator();
+    const QStringList fmtParts = util::ShortDateFormat().split(sep);
     const QStringList parts = text.split(sep);
     if (fmtParts.size() != 3 || parts.size() != 3)
         return QDate();
@@ -63,37 +63,37 @@ QDate readDate(const QString &text)
 
 } // namespace
 
-QDate ZeroDate()
+QDate util::ZeroDate()
 {
     return QDate(1899, 12, 30);
 }
 
-int DayOf(const QDate &d)
+int util::DayOf(const QDate &d)
 {
     return d.day();
 }
-int MonthOf(const QDate &d)
+int util::MonthOf(const QDate &d)
 {
     return d.month();
 }
-int YearOf(const QDate &d)
+int util::YearOf(const QDate &d)
 {
     return d.year();
 }
-int HourOf(const QDateTime &dt)
+int util::HourOf(const QDateTime &dt)
 {
     return dt.time().isValid() ? dt.time().hour() : 0;
 }
-int MinuteOf(const QDateTime &dt)
+int util::MinuteOf(const QDateTime &dt)
 {
     return dt.time().isValid() ? dt.time().minute() : 0;
 }
-int SecondOf(const QDateTime &dt)
+int util::SecondOf(const QDateTime &dt)
 {
     return dt.time().isValid() ? dt.time().second() : 0;
 }
 
-QString WeekdayNameEs(const QDate &d)
+QString util::WeekdayNameEs(const QDate &d)
 {
     static const char *const kNames[] = {"Lunes",   "Martes", "Miércoles", "Jueves",
                                          "Viernes", "Sábado", "Domingo"};
@@ -102,7 +102,7 @@ QString WeekdayNameEs(const QDate &d)
     return QString::fromUtf8(kNames[d.dayOfWeek() - 1]);
 }
 
-QString MonthNameEs(const QDate &d)
+QString util::MonthNameEs(const QDate &d)
 {
     static const char *const kNames[] = {"ENERO",      "FEBRERO", "MARZO",     "ABRIL",
                                          "MAYO",       "JUNIO",   "JULIO",     "AGOSTO",
@@ -112,7 +112,7 @@ QString MonthNameEs(const QDate &d)
     return QString::fromLatin1(kNames[d.month() - 1]);
 }
 
-int AgeInYears(const QDate &reference, const QDate &birth)
+int util::AgeInYears(const QDate &reference, const QDate &birth)
 {
     int years = reference.year() - birth.year();
     const int months = reference.month() - birth.month();
@@ -123,7 +123,7 @@ int AgeInYears(const QDate &reference, const QDate &birth)
     return years;
 }
 
-QDateTime ParseDateOrZero(const QString &text)
+QDateTime util::ParseDateOrZero(const QString &text)
 {
     const QDateTime zero(ZeroDate(), QTime(0, 0));
     const QString trimmed = TrimBoth(text);
@@ -142,9 +142,9 @@ QDateTime ParseDateOrZero(const QString &text)
     return QDateTime(date, time);
 }
 
-bool CheckDateFormat(Interaction &ui, bool show)
+bool util::CheckDateFormat(Interaction &ui, bool show)
 {
-    const QString year = regional::shortDateFormat().mid(6, 4).toUpper();
+    const QString year = util::ShortDateFormat().mid(6, 4).toUpper();
     if (year == QLatin1String("YYYY") || year == QLatin1String("AAAA"))
         return true;
     if (show) {
@@ -157,7 +157,7 @@ bool CheckDateFormat(Interaction &ui, bool show)
     return false;
 }
 
-QString DateText(const QDate &d)
+QString util::DateText(const QDate &d)
 {
     if (!d.isValid())
         return QString();
@@ -167,7 +167,7 @@ QString DateText(const QDate &d)
         .arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
-QDate DateFromText(const QString &text)
+QDate util::DateFromText(const QString &text)
 {
     static const QRegularExpression kPattern(
         QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));

@@ -8,6 +8,8 @@
 
 class Interaction;
 
+namespace util {
+
 QDate ZeroDate();
 int DayOf(const QDate &d);
 int MonthOf(const QDate &d);
@@ -28,3 +30,5 @@ bool CheckDateFormat(Interaction &ui, bool show);
 QString DateText(const QDate &d);
 // Reads dd/mm/yyyy (one or two digit day and month, four digit year); null when not a real date.
 QDate DateFromText(const QString &text);
+
+} // namespace util

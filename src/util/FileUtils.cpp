@@ -42,7 +42,7 @@ bool kernelCopy(const QString &sourcePath, const QString &targetPath)
 
 } // namespace
 
-bool CopyFileChecked(const QString &sourcePath, const QString &targetPath)
+bool util::CopyFileChecked(const QString &sourcePath, const QString &targetPath)
 {
     const QFileInfo source(sourcePath);
     const QFileInfo target(targetPath);
@@ -58,7 +58,8 @@ bool CopyFileChecked(const QString &sourcePath, const QString &targetPath)
     return QFile::copy(sourcePath, targetPath) && QFile::exists(targetPath);
 }
 
-QString MakeTempTableName(const QString &prefix, const QString &extension, const QString &folder)
+QString util::MakeTempTableName(const QString &prefix, const QString &extension,
+                                const QString &folder)
 {
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     QString ext = extension;
@@ -86,7 +87,7 @@ QString MakeTempTableName(const QString &prefix, const QString &extension, const
     return QString();
 }
 
-void WaitWithMessages(int ms)
+void util::WaitWithMessages(int ms)
 {
     if (!QCoreApplication::instance()) {
         QThread::msleep(ms > 0 ? ms : 0);

@@ -3,7 +3,7 @@
 #include "util/Interaction.h"
 #include "util/TextUtils.h"
 
-QString ValidationText(const QString &codeOrText)
+QString util::ValidationText(const QString &codeOrText)
 {
     struct Entry
     {
@@ -25,7 +25,7 @@ QString ValidationText(const QString &codeOrText)
     return codeOrText;
 }
 
-void ValidationMessage(Interaction &ui, const QString &title, const QString &codeOrText)
+void util::ValidationMessage(Interaction &ui, const QString &title, const QString &codeOrText)
 {
     if (IsBlank(codeOrText))
         return;

@@ -110,7 +110,7 @@ QRandomGenerator &maskGenerator()
 
 } // namespace
 
-QString NumberToWordsEs(qint64 n, QChar gender)
+QString util::NumberToWordsEs(qint64 n, QChar gender)
 {
     const bool masculine = gender == QLatin1Char('M');
     const quint64 value = n < 0 ? 0 - quint64(n) : quint64(n);
@@ -125,7 +125,7 @@ QString NumberToWordsEs(qint64 n, QChar gender)
     return join(thousandsWords(millions, masculine) + QStringLiteral(" millones"), tail);
 }
 
-int MunicipalityCheckDigit(const QString &fiveDigits)
+int util::MunicipalityCheckDigit(const QString &fiveDigits)
 {
     static const int kRowA[10] = {0, 3, 8, 2, 7, 4, 1, 5, 9, 6};
     static const int kRowB[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
@@ -137,7 +137,7 @@ int MunicipalityCheckDigit(const QString &fiveDigits)
     return r == 0 ? 0 : 10 - r;
 }
 
-QString MaskIdentifier(const QString &kind, const QString &identifier, int count)
+QString util::MaskIdentifier(const QString &kind, const QString &identifier, int count)
 {
     QString text = TrimBoth(identifier);
     if (kind.contains(QLatin1Char('D')) || kind.contains(QLatin1Char('T')))
@@ -161,7 +161,7 @@ QString MaskIdentifier(const QString &kind, const QString &identifier, int count
     return out;
 }
 
-QString NumberKindText(const QString &kind)
+QString util::NumberKindText(const QString &kind)
 {
     const QString k = TrimBoth(kind);
     if (k == QLatin1String("N"))
@@ -175,7 +175,7 @@ QString NumberKindText(const QString &kind)
     return QString();
 }
 
-QString StreetNumberText(const QString &kind, qint64 number)
+QString util::StreetNumberText(const QString &kind, qint64 number)
 {
     if (TrimBoth(kind) != QLatin1String("K"))
         return FitWidth(QString::number(number), 6, QLatin1Char('0'), true);
@@ -186,15 +186,15 @@ QString StreetNumberText(const QString &kind, qint64 number)
     while (fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
     if (!fraction.isEmpty())
-        text += regional::decimalSeparator() + fraction;
+        text += util::DecimalSeparator() + fraction;
     return number < 0 ? QLatin1Char('-') + text : text;
 }
 
-QString ComposeAddress(const QString &streetType, const QString &secondText,
-                       const QString &streetName, bool includeSecond, int nameLengthLimit,
-                       const QString &door, const QString &floor, const QString &staircase,
-                       const QString &portal, const QString &block, const QString &qualifier,
-                       qint64 number, const QString &numberKind)
+QString util::ComposeAddress(const QString &streetType, const QString &secondText,
+                             const QString &streetName, bool includeSecond, int nameLengthLimit,
+                             const QString &door, const QString &floor, const QString &staircase,
+                             const QString &portal, const QString &block, const QString &qualifier,
+                             qint64 number, const QString &numberKind)
 {
     QString out;
     bool appended = false;

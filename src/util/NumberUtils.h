@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace util {
+
 // Words for n in lower case; gender 'M' masculine, anything else feminine.
 QString NumberToWordsEs(qint64 n, QChar gender);
 // Check digit of a five-digit INE code (province + municipality or "66" + country).
@@ -16,3 +18,5 @@ QString ComposeAddress(const QString &streetType, const QString &secondText,
                        const QString &door, const QString &floor, const QString &staircase,
                        const QString &portal, const QString &block, const QString &qualifier,
                        qint64 number, const QString &numberKind);
+
+} // namespace util

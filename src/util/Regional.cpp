@@ -5,13 +5,19 @@ const QString kDefaultFormat = QStringLiteral("dd/MM/yyyy");
 QString g_format = kDefaultFormat;
 } // namespace
 
-namespace regional {
+namespace util {
 
-QString shortDateFormat() { return g_format; }
+QString ShortDateFormat()
+{
+    return g_format;
+}
 
-void setShortDateFormat(const QString &fmt) { g_format = fmt.isEmpty() ? kDefaultFormat : fmt; }
+void SetShortDateFormat(const QString &fmt)
+{
+    g_format = fmt.isEmpty() ? kDefaultFormat : fmt;
+}
 
-QChar dateSeparator()
+QChar DateSeparator()
 {
     for (QChar c : g_format) {
         if (!c.isLetter())
@@ -20,6 +26,9 @@ QChar dateSeparator()
     return QLatin1Char('/');
 }
 
-QChar decimalSeparator() { return QLatin1Char(','); }
+QChar DecimalSeparator()
+{
+    return QLatin1Char(',');
+}
 
-} // namespace regional
+} // namespace util

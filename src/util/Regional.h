@@ -5,11 +5,11 @@
 #include <QChar>
 #include <QString>
 
-namespace regional {
+namespace util {
 
-QString shortDateFormat();                   // default "dd/MM/yyyy"
-void setShortDateFormat(const QString &fmt); // empty restores the default
-QChar dateSeparator();                       // first character of the format that is not a letter
-QChar decimalSeparator();                    // ','
+QString ShortDateFormat();                   // default "dd/MM/yyyy"
+void SetShortDateFormat(const QString &fmt); // empty restores the default
+QChar DateSeparator();                       // first character of the format that is not a letter
+QChar DecimalSeparator();                    // ','
 
-} // namespace regional
+} // namespace util

@@ -13,7 +13,7 @@ bool isAsciiDigit(QChar c)
 
 } // namespace
 
-QString TrimBoth(const QString &text)
+QString util::TrimBoth(const QString &text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -24,29 +24,29 @@ QString TrimBoth(const QString &text)
     return text.mid(first, last - first);
 }
 
-bool IsBlank(const QString &text)
+bool util::IsBlank(const QString &text)
 {
     return TrimBoth(text).isEmpty();
 }
 
-QString RepeatChar(QChar c, int count)
+QString util::RepeatChar(QChar c, int count)
 {
     return count <= 0 ? QString() : QString(count, c);
 }
 
-QString PadLeftWith(const QString &text, QChar c, int width)
+QString util::PadLeftWith(const QString &text, QChar c, int width)
 {
     if (text.size() >= width)
         return text;
     return RepeatChar(c, int(width - text.size())) + text;
 }
 
-QString PadLeftSpaces(int width)
+QString util::PadLeftSpaces(int width)
 {
     return PadLeftWith(QString(), kBlank, width);
 }
 
-QString FitWidth(const QString &text, int width, QChar fill, bool rightAligned)
+QString util::FitWidth(const QString &text, int width, QChar fill, bool rightAligned)
 {
     if (width <= 0)
         return QString();
@@ -56,14 +56,14 @@ QString FitWidth(const QString &text, int width, QChar fill, bool rightAligned)
     return (trimmed + RepeatChar(fill, width)).left(width);
 }
 
-QString ReplaceCharWith(const QString &text, QChar c, const QString &replacement)
+QString util::ReplaceCharWith(const QString &text, QChar c, const QString &replacement)
 {
     QString out = text;
     out.replace(c, replacement);
     return out;
 }
 
-QString ProperCase(const QString &text)
+QString util::ProperCase(const QString &text)
 {
     QString out = text;
     bool capitalNext = true;
@@ -76,7 +76,7 @@ QString ProperCase(const QString &text)
     return out;
 }
 
-bool ContainsAnyChar(const QString &text, const QString &set)
+bool util::ContainsAnyChar(const QString &text, const QString &set)
 {
     for (QChar c : set) {
         if (text.contains(c))
@@ -85,7 +85,7 @@ bool ContainsAnyChar(const QString &text, const QString &set)
     return false;
 }
 
-QString DigitsOnly(const QString &text)
+QString util::DigitsOnly(const QString &text)
 {
     QString out;
     for (QChar c : TrimBoth(text)) {
@@ -95,7 +95,7 @@ QString DigitsOnly(const QString &text)
     return out;
 }
 
-QString StripLeadingZeros(const QString &text)
+QString util::StripLeadingZeros(const QString &text)
 {
     const QString trimmed = TrimBoth(text);
     qsizetype i = 0;
@@ -104,7 +104,7 @@ QString StripLeadingZeros(const QString &text)
     return trimmed.mid(i);
 }
 
-qint64 ToIntOrZero(const QString &text)
+qint64 util::ToIntOrZero(const QString &text)
 {
     const QString trimmed = TrimBoth(text);
     qsizetype i = 0;
@@ -122,7 +122,7 @@ qint64 ToIntOrZero(const QString &text)
     return ok ? value : 0; // out of range counts as unreadable
 }
 
-QString ScrambleKey(const QString &text)
+QString util::ScrambleKey(const QString &text)
 {
     QByteArray bytes = ToCp1252(text);
     const int shift = int(text.size() % 256);
@@ -131,7 +131,7 @@ QString ScrambleKey(const QString &text)
     return FromCp1252(bytes);
 }
 
-QString UpperEs(const QString &text)
+QString util::UpperEs(const QString &text)
 {
     QString out = text;
     for (qsizetype i = 0; i < out.size(); ++i) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace util {
+
 QString TrimBoth(const QString &text);
 bool IsBlank(const QString &text);
 QString RepeatChar(QChar c, int count);
@@ -25,3 +27,5 @@ template <typename T> T IfThen(bool flag, const T &ifTrue, const T &ifFalse)
 QString ScrambleKey(const QString &text);
 // Capitals of every letter, accented vowels and ñ included.
 QString UpperEs(const QString &text);
+
+} // namespace util

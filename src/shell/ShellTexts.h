@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace AssistantText {
+namespace shell::text {
 
 inline QString AppTitle()
 {
@@ -81,4 +81,4 @@ inline QString ManualFile()
     return QStringLiteral("Manual del usuario.pdf");
 }
 
-} // namespace AssistantText
+} // namespace shell::text
