@@ -1,8 +1,8 @@
 #include "census/CensusLoader.h"
 
-#include "census/CensusReader.h"
 #include "census/CensusRecord.h"
 #include "stations/Stations.h"
+#include "store/BulkInsert.h"
 #include "store/FileOps.h"
 #include "store/Schema.h"
 #include "store/Store.h"
@@ -10,64 +10,14 @@
 #include "util/Interaction.h"
 #include "util/TextUtils.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <sqlite3.h>
+#include <optional>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Carga ficheros sorteo");
 const QString kErrorTitle = QStringLiteral("Error carga ficheros sorteo");
 const QString kPhase = QStringLiteral("  Cargando fichero sorteo ...");
-
-// The counter is shown at most this often (milliseconds).
-constexpr qint64 kCountEveryMs = 50;
-
-QString insertSql()
-{
-    QStringList cols, marks;
-    for (const QString &c : census::CensusColumns()) {
-        cols << c;
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO cinta (%1) VALUES (%2)")
-        .arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-}
-
-// During a bulk load the indexes of `cinta` are dropped and built again once at the end:
-// sorting once is much faster than keeping them up to date row by row.
-void dropIndexes(Database &db)
-{
-    const TableDef &t = store::Table(QStringLiteral("cinta"));
-    for (const QString &name : store::IndexNames(t))
-        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(t.schemaName(), name));
-}
-
-void createIndexes(Database &db)
-{
-    for (const QString &sql : store::CreateIndexSql(store::Table(QStringLiteral("cinta"))))
-        db.exec(sql);
-}
-
-int keepAlive(void *progress)
-{
-    static_cast<Progress *>(progress)->keepAlive();
-    return 0;
-}
-
-// While it lives, long statements of the connection keep the progress window painted.
-class KeepAlive
-{
-public:
-    KeepAlive(Database &db, Progress &progress) : m_db(db)
-    {
-        sqlite3_progress_handler(m_db.handle(), 100000, keepAlive, &progress);
-    }
-    ~KeepAlive() { sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr); }
-
-private:
-    Database &m_db;
-};
 
 } // namespace
 
@@ -150,99 +100,45 @@ bool CensusLoader::loadFile(const QString &path, bool isCer, qint64 &order, qint
     m_progress.phase(kPhase);
     m_progress.count(QString::number(order));
 
-    KeepAlive alive(db, m_progress);
     bool ok = true;
-    bool lengthError = false;
-    bool inTransaction = false;
+    std::optional<BulkInsert> bulk;
     try {
         if (isCer)
             emptyTables();
-        CensusReader reader(path, order + 1);
-        db.exec(QStringLiteral("PRAGMA t_cinta.cache_size=-131072; PRAGMA threads=2"));
-        db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        inTransaction = true;
-        dropIndexes(db);
-        Statement ins = db.prepare(insertSql());
-        sqlite3_stmt *st = ins.handle();
-        const int numsorteoCol =
-            int(census::CensusColumns().size()) - 1; // 1-based index of NUMSORTEO
-        const int ordenCol = numsorteoCol + 1;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastShown = 0;
-        for (;;) {
-            CensusBatch *batch = reader.next();
-            for (qsizetype r = 0; r < batch->used; ++r) {
-                const CensusRow &row = batch->rows[size_t(r)];
-                for (qsizetype i = 0; i < row.count(); ++i) {
-                    if (row.isNull(i))
-                        sqlite3_bind_null(st, int(i) + 1);
-                    else
-                        sqlite3_bind_text(st, int(i) + 1, row.data(i), row.size(i), SQLITE_STATIC);
-                }
-                sqlite3_bind_int64(st, numsorteoCol, 0);
-                sqlite3_bind_int64(st, ordenCol, row.loadOrder());
-                ins.run();
-                sqlite3_reset(st);
-                order = row.loadOrder();
-                ++rows;
-            }
-            const bool last = batch->last;
-            const bool badLength = batch->badLength;
-            const bool failed = batch->failed;
-            const QString error = batch->error;
-            reader.recycle(batch);
-            if (clock.elapsed() - lastShown >= kCountEveryMs) {
-                lastShown = clock.elapsed();
-                m_progress.count(QString::number(order));
-            }
-            if (badLength) {
-                m_progress.hide();
-                m_ui.error(kErrorTitle,
-                           QStringLiteral("ATENCION, EL FICHERO ") + path +
-                               QStringLiteral(" NO PUEDE SER CARGADO POR\nNO TENER LA LONGITUD "
-                                              "ESPERADA.\n\nCOMPRUEBE SI ESTA CARGANDO EL "
-                                              "FICHERO CORRECTO.\nSI EL FICHERO ESTA COMPRIMIDO, "
-                                              "ANTES DE CARGARLO\nDEBE DESCOMPRIMIRLO."));
-                lengthError = true;
-                break;
-            }
-            if (failed)
-                throw std::runtime_error(error.toStdString());
-            if (last)
-                break;
+        ThreadedReader<CensusRow> reader(path, order + 1);
+        bulk.emplace(db, QStringLiteral("cinta"), census::CensusColumns(), m_progress);
+        // NUMSORTEO and ORDENCARGA, the two columns after the row's cells.
+        const auto numbers = [](const CensusRow &row, Statement &insert) {
+            insert.bindInt(int(row.count()) + 1, 0);
+            insert.bindInt(int(row.count()) + 2, row.loadOrder());
+        };
+        const bool whole = bulk->addAll(reader, numbers, order);
+        if (!whole) {
+            m_progress.hide();
+            m_ui.error(kErrorTitle,
+                       QStringLiteral("ATENCION, EL FICHERO ") + path +
+                           QStringLiteral(" NO PUEDE SER CARGADO POR\nNO TENER LA LONGITUD "
+                                          "ESPERADA.\n\nCOMPRUEBE SI ESTA CARGANDO EL "
+                                          "FICHERO CORRECTO.\nSI EL FICHERO ESTA COMPRIMIDO, "
+                                          "ANTES DE CARGARLO\nDEBE DESCOMPRIMIRLO."));
+            ok = false;
         }
-        m_progress.count(QString::number(order));
-        // The index sorter runs faster with a small page cache (its runs stay in the CPU
-        // caches) than with a large one.
-        db.exec(QStringLiteral("PRAGMA t_cinta.cache_size=-32768"));
-        createIndexes(db);
-        db.exec(QStringLiteral("COMMIT"));
-        inTransaction = false;
+        bulk->finish();
     } catch (const std::exception &) {
-        // Keep what was posted before the error, with the table's indexes. When even that
-        // fails, the rollback brings the indexes back.
-        try {
-            if (inTransaction) {
-                createIndexes(db);
-                db.exec(QStringLiteral("COMMIT"));
-            }
-        } catch (const std::exception &) {
-            try {
-                db.exec(QStringLiteral("ROLLBACK"));
-            } catch (const std::exception &) {
-            }
-        }
+        // What was added before the error stays, with the table's indexes.
+        if (bulk)
+            bulk->keepAdded();
         m_progress.hide();
         m_ui.error(kErrorTitle, QStringLiteral("ERROR DE CARGA EN EL FICHERO ") + path +
                                     QStringLiteral(" DEL SORTEO"));
         ok = false;
     }
-    db.exec(QStringLiteral("PRAGMA t_cinta.cache_size=-65536; PRAGMA threads=0"));
-    if (lengthError)
-        ok = false;
+    if (bulk)
+        rows += bulk->added();
+    bulk.reset();
     if (isCer) {
         try {
+            KeepAlive alive(db, m_progress);
             stations::RebuildStationsFromCensus(db, &m_progress);
         } catch (const std::exception &e) {
             m_progress.hide();

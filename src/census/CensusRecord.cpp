@@ -140,19 +140,19 @@ char checkDigitChar(const char *five)
 
 } // namespace
 
-bool census::IsCensusLineLength(qsizetype length)
+bool CensusRow::acceptsLength(qsizetype length)
 {
     return (length >= 841 && length <= 843) || (length >= 867 && length <= 869);
 }
 
-const std::vector<QString> &census::CensusColumns()
+const QStringList &census::CensusColumns()
 {
-    static const std::vector<QString> columns = [] {
-        std::vector<QString> c;
+    static const QStringList columns = [] {
+        QStringList c;
         for (const Slice &s : kSlices)
-            c.push_back(QString::fromLatin1(s.column));
+            c << QString::fromLatin1(s.column);
         for (const char *d : kDerived)
-            c.push_back(QString::fromLatin1(d));
+            c << QString::fromLatin1(d);
         return c;
     }();
     return columns;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 class CensusRow
 {
 public:
+    // Accepted line lengths (without the line end): 841 to 843 and 867 to 869 bytes.
+    static bool acceptsLength(qsizetype length);
     // Fills the row from the line; `loadOrder` is the running number of the load.
     void parse(const char *line, qsizetype length, qint64 loadOrder);
 
@@ -31,12 +34,9 @@ private:
 
 namespace census {
 
-// Accepted line lengths (without the line end): 841 to 843 and 867 to 869 bytes.
-bool IsCensusLineLength(qsizetype length);
-
 // The `cinta` columns a census line fills, in the order of CensusRow's values; the last two,
 // NUMSORTEO and ORDENCARGA, have no value in the row (numbers, bound by the loader).
-const std::vector<QString> &CensusColumns();
+const QStringList &CensusColumns();
 
 // Birth municipality from the five bytes at 794-798: as read when there is a blank in them,
 // else the five digits and their check digit, or six blanks when they read as 0.

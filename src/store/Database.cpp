@@ -93,6 +93,12 @@ Statement &Statement::bindText(int index, const char *utf8, int bytes)
     return *this;
 }
 
+Statement &Statement::bindTextRef(int index, const char *utf8, int bytes)
+{
+    check(sqlite3_bind_text(m_stmt, index, utf8, bytes, SQLITE_STATIC));
+    return *this;
+}
+
 Statement &Statement::bindInt(int index, qint64 value)
 {
     check(sqlite3_bind_int64(m_stmt, index, value));
@@ -132,6 +138,11 @@ void Statement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+}
+
+void Statement::rewind()
+{
+    sqlite3_reset(m_stmt);
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }

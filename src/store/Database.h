@@ -42,6 +42,8 @@ public:
     Statement &bind(const QString &name, const QVariant &value);
     Statement &bind(int index, const QVariant &value); // 1-based
     Statement &bindText(int index, const char *utf8, int bytes); // copied by SQLite
+    // Not copied: the text must stay as it is until the statement is reset or bound again.
+    Statement &bindTextRef(int index, const char *utf8, int bytes);
     Statement &bindInt(int index, qint64 value);
     Statement &bindNull(int index);
     void bindAll(const QVariantMap &params);
@@ -49,7 +51,10 @@ public:
     bool step();
     // Steps to the end (for statements without rows).
     void run();
+    // Ready to run again, with no value bound.
     void reset();
+    // Ready to run again with the values bound now (those not bound again stay).
+    void rewind();
 
     int columnCount() const;
     QString columnName(int i) const;

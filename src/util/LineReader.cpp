@@ -1,4 +1,4 @@
-#include "census/LineReader.h"
+#include "util/LineReader.h"
 
 #include <cstring>
 #include <stdexcept>

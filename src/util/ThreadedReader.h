@@ -1,0 +1,144 @@
+#pragma once
+// Reads a file of fixed-width lines on a worker thread and parses each line into a `Row`,
+// handing the rows to the caller in batches, so that parsing the next lines overlaps with
+// storing the previous ones. Reading stops at the first line of an unexpected length.
+//
+// `Row` is default-constructible and has
+//     static bool acceptsLength(qsizetype length); // an accepted line length (no line end)
+//     void parse(const char *line, qsizetype length, qint64 order);
+// where `order` counts the accepted lines from the first order given to the reader. A loaded
+// row of census or list is a new `Row` type; the reader stays the same.
+
+#include "util/LineReader.h"
+
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+template <typename Row> class ThreadedReader
+{
+public:
+    struct Batch
+    {
+        std::vector<Row> rows; // the first `used` are parsed
+        qsizetype used = 0;
+        bool badLength = false; // the line after these rows has an unexpected length
+        bool failed = false;    // the file could not be opened or read
+        QString error;          // why it failed
+        bool last = false;      // nothing follows this batch
+    };
+
+    // Starts reading `path`; the first accepted line gets order `firstOrder`.
+    ThreadedReader(const QString &path, qint64 firstOrder)
+    {
+        for (size_t i = 0; i < kBatches; ++i) {
+            m_pool.push_back(std::make_unique<Batch>());
+            m_pool.back()->rows.resize(kRowsPerBatch);
+            m_free.push_back(m_pool.back().get());
+        }
+        m_thread = std::thread(&ThreadedReader::work, this, path, firstOrder);
+    }
+    // Stops the worker.
+    ~ThreadedReader()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ThreadedReader(const ThreadedReader &) = delete;
+    ThreadedReader &operator=(const ThreadedReader &) = delete;
+
+    // The next batch, waiting for it; give it back with recycle() when its rows are stored.
+    Batch *next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_full.empty(); });
+        Batch *b = m_full.front();
+        m_full.pop_front();
+        return b;
+    }
+    void recycle(Batch *batch)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_free.push_back(batch);
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr size_t kBatches = 4;
+    static constexpr size_t kRowsPerBatch = 1024;
+
+    Batch *takeFree()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stop || !m_free.empty(); });
+        if (m_stop)
+            return nullptr;
+        Batch *b = m_free.front();
+        m_free.pop_front();
+        b->used = 0;
+        b->badLength = b->failed = b->last = false;
+        b->error.clear();
+        return b;
+    }
+
+    void push(Batch *batch)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_full.push_back(batch);
+        }
+        m_changed.notify_all();
+    }
+
+    void work(QString path, qint64 order)
+    {
+        Batch *batch = takeFree();
+        if (!batch)
+            return;
+        try {
+            LineReader reader(path);
+            if (!reader.open())
+                throw std::runtime_error(reader.errorString().toStdString());
+            const char *line = nullptr;
+            qsizetype length = 0;
+            while (reader.next(line, length)) {
+                if (!Row::acceptsLength(length)) {
+                    batch->badLength = true;
+                    break;
+                }
+                batch->rows[size_t(batch->used++)].parse(line, length, order++);
+                if (batch->used == qsizetype(batch->rows.size())) {
+                    push(batch);
+                    batch = takeFree();
+                    if (!batch)
+                        return;
+                }
+            }
+        } catch (const std::exception &e) {
+            batch->failed = true;
+            batch->error = QString::fromUtf8(e.what());
+        }
+        batch->last = true;
+        push(batch);
+    }
+
+    std::vector<std::unique_ptr<Batch>> m_pool;
+    std::deque<Batch *> m_free;
+    std::deque<Batch *> m_full;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stop = false;
+    std::thread m_thread;
+};
