@@ -1,7 +1,6 @@
 // The census page driven offscreen: a generated census loaded through the page, the grid and
 // its detail tabs, exclusion marks, the search window, and the view reset by the assistant.
 #include "shell/StartUp.h"
-#include "store/BigTableModel.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
@@ -12,6 +11,7 @@
 #include "ui/PageStations.h"
 #include "ui/TVBusperso.h"
 #include "ui/TVMain.h"
+#include "views/BigTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -155,7 +155,7 @@ private Q_SLOTS:
         // Nothing found: the window stays open with the warning.
         page()->openSearch([&](TVBusperso &s) {
             s.tabs()->setCurrentIndex(5);
-            page()->census().setStatement("SELECT * FROM cinta");
+            page()->census().setStatement({"cinta"});
             m_store->exec("UPDATE cinta SET EXCLUIRSORTEO='N'");
             m_ui.clear();
             QTest::mouseClick(s.findChild<QPushButton *>("btProcesar"), Qt::LeftButton);

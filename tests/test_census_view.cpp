@@ -231,8 +231,7 @@ private Q_SLOTS:
         QVERIFY(census::RunCensusSearch(*m_model, in, m_ui));
         QCOMPARE(names(), QStringList({"LUIS", "EVA", "ANA"}));
         in.to = in.from;
-        QCOMPARE(census::CensusSearchStatement(in).sql,
-                 QString("Select * from cinta where fenaci=:fenaci1"));
+        QCOMPARE(census::CensusSearchStatement(in).conditions, QStringList{"fenaci=:fenaci1"});
         QVERIFY(census::RunCensusSearch(*m_model, in, m_ui));
         QCOMPARE(names(), QStringList({"ANA"}));
 
@@ -250,10 +249,8 @@ private Q_SLOTS:
     {
         CensusSearchInput in;
         in.apellido1 = "GAR";
-        const SearchStatement s = census::CensusSearchStatement(in);
-        QString sql = s.sql;
-        sql.replace("Select *", "EXPLAIN QUERY PLAN SELECT rowid");
-        Statement st = m_store->db().prepare(sql);
+        const ViewStatement s = census::CensusSearchStatement(in);
+        Statement st = m_store->db().prepare("EXPLAIN QUERY PLAN " + s.rowIdSql());
         st.bindAll(s.params);
         QString plan;
         while (st.step())

@@ -2,9 +2,11 @@
 // Person search in the census: the statement of each tab of the search window, and the run
 // that gives the census view that statement.
 
+#include "views/SearchConditions.h"
+#include "views/ViewStatement.h"
+
 #include <QDate>
 #include <QString>
-#include <QVariantMap>
 
 class BigTableModel;
 class Interaction;
@@ -17,12 +19,6 @@ enum class CensusSearchTab
     Nie,
     Nia,
     Exclusions
-};
-enum class MatchKind
-{
-    Initials,
-    Contains,
-    Exact
 };
 
 struct CensusSearchInput
@@ -39,16 +35,10 @@ struct CensusSearchInput
     MatchKind niaKind = MatchKind::Exact;
 };
 
-struct SearchStatement
-{
-    QString sql;
-    QVariantMap params;
-};
-
 namespace census {
 
 // The statement of the selected tab; a tab without a condition gives a view with no rows.
-SearchStatement CensusSearchStatement(const CensusSearchInput &input);
+ViewStatement CensusSearchStatement(const CensusSearchInput &input);
 // Checks the dates, gives the view the statement and warns when nothing was found. Returns
 // true when rows were found (the window then closes).
 bool RunCensusSearch(BigTableModel &census, const CensusSearchInput &input, Interaction &ui);

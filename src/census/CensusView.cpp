@@ -17,16 +17,24 @@ const char *const kProvinces[] = {
     "TARRAGONA",  "TERUEL",    "TOLEDO",   "VALENCIA",  "VALLADOLID",  "VIZCAYA",     "ZAMORA",
     "ZARAGOZA",   "CEUTA",     "MELILLA"};
 
-QList<BigTableModel::Column> censusColumns()
+bool excluded(const ViewRow &r)
+{
+    return r.text(QStringLiteral("EXCLUIRSORTEO")) == QLatin1String("S");
+}
+
+// Excluded voters: surnames and name in red, struck through, on yellow.
+const QList<ColourRule> kExcludedMarks = {{excluded, {0xff0000, 0xffff00, false, true}}};
+
+QList<GridColumn> censusColumns()
 {
     return {
-        {"DISTRITO", "DI~ST", 3},
-        {"SECCION", "SEC~CION", 5},
-        {"MESA", "ME~SA", 3},
-        {"ORDENENLISTAS", "ORDEN~LISTAS", 8},
-        {"APELLIDO1", "APELLIDO 1º", 23},
-        {"APELLIDO2", "APELLIDO 2º", 23},
-        {"NOMBRE", "NOMBRE", 17},
+        {"DISTRITO", "DI~ST", 3, true},
+        {"SECCION", "SEC~CION", 5, true},
+        {"MESA", "ME~SA", 3, true},
+        {"ORDENENLISTAS", "ORDEN~LISTAS", 8, true},
+        {"APELLIDO1", "APELLIDO 1º", 23, false, false, kExcludedMarks},
+        {"APELLIDO2", "APELLIDO 2º", 23, false, false, kExcludedMarks},
+        {"NOMBRE", "NOMBRE", 17, false, false, kExcludedMarks},
         {"IDENTIFICADOR", "DOC.~IDENTIDAD", 11},
         {"DOMICILIOELECTOR1", "ELECTOR~DOMICILIO 1", 55},
         {"DOMICILIOELECTOR2", "ELECTOR~DOMICILIO 2", 20},
@@ -53,7 +61,7 @@ QList<BigTableModel::Column> censusColumns()
         {"NIA", "N.I.A.~AYUNTAMIENTO", 15},
         {"INTENCIONVOTO", "INTENCION~VOTO", 11},
         {"TIPOFICHERO", "TIPO~FICHERO", 6},
-        {"EXCLUIRSORTEO", "EXCLUIR DEL~SORTEO", 1, true},
+        {"EXCLUIRSORTEO", "EXCLUIR DEL~SORTEO", 1, false, true},
     };
 }
 
@@ -67,20 +75,24 @@ QString census::ProvinceName(const QString &code)
     return (n >= 1 && n <= 52) ? QString::fromUtf8(kProvinces[n - 1]) : QString();
 }
 
+ViewStatement census::WholeCensus()
+{
+    return {QStringLiteral("cinta")};
+}
+
 std::unique_ptr<BigTableModel> census::MakeCensusModel(Database &db, QObject *parent)
 {
     auto model = std::make_unique<BigTableModel>(db, QStringLiteral("cinta"), parent);
-    model->addComputedField(QStringLiteral("CALC_SEXO"), [](const BigTableModel::Row &r) {
+    model->addComputedField(QStringLiteral("CALC_SEXO"), [](const ViewRow &r) {
         const QString s = r.text(QStringLiteral("SEXO"));
         return QVariant(s == QLatin1String("V")   ? QStringLiteral("VARON")
                         : s == QLatin1String("M") ? QStringLiteral("MUJER")
                                                   : QString());
     });
-    model->addComputedField(
-        QStringLiteral("CALC_PROVINCIANACIMIENTO"), [](const BigTableModel::Row &r) {
-            return QVariant(ProvinceName(r.text(QStringLiteral("MUNACI")).left(2)));
-        });
-    model->addComputedField(QStringLiteral("CALC_CODPROVMUNACI"), [](const BigTableModel::Row &r) {
+    model->addComputedField(QStringLiteral("CALC_PROVINCIANACIMIENTO"), [](const ViewRow &r) {
+        return QVariant(ProvinceName(r.text(QStringLiteral("MUNACI")).left(2)));
+    });
+    model->addComputedField(QStringLiteral("CALC_CODPROVMUNACI"), [](const ViewRow &r) {
         const QString code = r.text(QStringLiteral("MUNACI")).left(2);
         return QVariant(code == QLatin1String("66") ? QString() : code);
     });
@@ -88,7 +100,7 @@ std::unique_ptr<BigTableModel> census::MakeCensusModel(Database &db, QObject *pa
     auto names = std::make_shared<QHash<QString, QString>>();
     Database *dbp = &db;
     model->addComputedField(
-        QStringLiteral("LOOKUP_CODNUM"), [names, dbp](const BigTableModel::Row &r) {
+        QStringLiteral("LOOKUP_CODNUM"), [names, dbp](const ViewRow &r) {
             const QString code = r.text(QStringLiteral("MUNACI"));
             auto it = names->constFind(code);
             if (it != names->constEnd())
@@ -102,7 +114,7 @@ std::unique_ptr<BigTableModel> census::MakeCensusModel(Database &db, QObject *pa
             return QVariant(name);
         });
     model->setColumns(censusColumns());
-    model->setStatement(QStringLiteral("SELECT * FROM cinta"));
+    model->setStatement(census::WholeCensus());
     return model;
 }
 

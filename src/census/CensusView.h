@@ -3,7 +3,7 @@
 // fields (sex, birth province, birth province code) and the birth municipality look-up, the
 // count label text, and the exclusion of a voter from the draw.
 
-#include "store/BigTableModel.h"
+#include "views/BigTableModel.h"
 
 #include <memory>
 
@@ -22,7 +22,9 @@ namespace census {
 // Province name of a two-character code ("41" -> "SEVILLA"); empty for any other code.
 QString ProvinceName(const QString &code);
 
-// The census model with its columns and computed fields, showing "SELECT * FROM cinta".
+// Every voter, in key order.
+ViewStatement WholeCensus();
+// The census model with its columns and computed fields, showing the whole census.
 std::unique_ptr<BigTableModel> MakeCensusModel(Database &db, QObject *parent = nullptr);
 // "Regs: " and the number of rows of the view.
 QString CensusCountText(const BigTableModel &model);

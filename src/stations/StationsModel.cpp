@@ -31,12 +31,12 @@ QVariant numberOrNull(const QVariant &v)
 
 StationsModel::StationsModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-const QList<StationColumn> &StationsModel::Columns()
+const QList<GridColumn> &StationsModel::Columns()
 {
-    static const QList<StationColumn> columns = {
-        {QStringLiteral("DT"), QStringLiteral("DIS~TRITO"), 7},
-        {QStringLiteral("SEC"), QStringLiteral("SECC~SUBS"), 8},
-        {QStringLiteral("MESA"), QStringLiteral("ME~SA"), 4},
+    static const QList<GridColumn> columns = {
+        {QStringLiteral("DT"), QStringLiteral("DIS~TRITO"), 7, true},
+        {QStringLiteral("SEC"), QStringLiteral("SECC~SUBS"), 8, true},
+        {QStringLiteral("MESA"), QStringLiteral("ME~SA"), 4, true},
         {QStringLiteral("PRESI"), QStringLiteral("NUMERO~PRESIDENTES"), 16},
         {QStringLiteral("PRESI_S"), QStringLiteral("Nº PRESIDENTES~SUPLENTES"), 16},
         {QStringLiteral("VOCAL"), QStringLiteral("NUMERO~VOCALES"), 16},

@@ -4,6 +4,8 @@
 // time. Posting throws StoreError (a repeated station is a key violation) and then leaves the
 // row in edit.
 
+#include "views/GridColumn.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
@@ -18,13 +20,6 @@ struct StationRow
     QVariant presi, presiS, vocal, vocalS, numElectores; // qint64 or null
 };
 
-struct StationColumn
-{
-    QString field;
-    QString title; // two lines separated by "~"
-    int width;     // characters
-};
-
 class StationsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -37,7 +32,8 @@ public:
     };
 
     explicit StationsModel(QObject *parent = nullptr);
-    static const QList<StationColumn> &Columns();
+    // The grid's eight columns; the first three (the station key) are frozen.
+    static const QList<GridColumn> &Columns();
     static int ColumnOf(const QString &field); // -1 when not a column
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -22,7 +22,7 @@ QString quotedText(const QString &text)
 
 QByteArray stations::StationsSylk(const QList<StationRow> &rows)
 {
-    const QList<StationColumn> &cols = StationsModel::Columns();
+    const QList<GridColumn> &cols = StationsModel::Columns();
     QStringList lines;
     lines << QStringLiteral("ID;PSORTEO;N;E");
     for (int c = 0; c < cols.size(); ++c)

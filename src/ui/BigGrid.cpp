@@ -1,11 +1,38 @@
 #include "ui/BigGrid.h"
 
-#include "store/BigTableModel.h"
-
+#include <QFont>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QScrollBar>
 
 namespace {
+
+// The cell styles of the model (views::StyleRole) as the colours and fonts a view paints.
+class CellStyles : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::FontRole) {
+            const QVariant v = QIdentityProxyModel::data(index, views::StyleRole);
+            if (v.isValid()) {
+                const CellStyle style = v.value<CellStyle>();
+                if (role == Qt::ForegroundRole && style.foreground >= 0)
+                    return QColor(QRgb(style.foreground));
+                if (role == Qt::BackgroundRole && style.background >= 0)
+                    return QColor(QRgb(style.background));
+                if (role == Qt::FontRole && (style.bold || style.strikeOut)) {
+                    QFont f;
+                    f.setBold(style.bold);
+                    f.setStrikeOut(style.strikeOut);
+                    return f;
+                }
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 void setUpView(QTableView *v)
 {
@@ -26,69 +53,77 @@ void setUpView(QTableView *v)
 
 } // namespace
 
-BigGrid::BigGrid(int fixedColumns, QWidget *parent)
-    : QTableView(parent), m_fixedColumns(fixedColumns), m_fixed(new QTableView(this))
+BigGrid::BigGrid(QWidget *parent) : QTableView(parent), m_frozen(new QTableView(this))
 {
     setUpView(this);
-    setUpView(m_fixed);
-    m_fixed->setFocusPolicy(Qt::NoFocus);
-    m_fixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_fixed->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
-    viewport()->stackUnder(m_fixed);
-    connect(m_fixed->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+    setUpView(m_frozen);
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    m_frozen->hide();
+    viewport()->stackUnder(m_frozen);
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_fixed->verticalScrollBar(),
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
             &QAbstractSlider::setValue);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
-                if (section < m_fixedColumns) {
-                    m_fixed->setColumnWidth(section, size);
-                    placeFixed();
+                if (section < m_frozenColumns) {
+                    m_frozen->setColumnWidth(section, size);
+                    placeFrozen();
                 }
             });
 }
 
-void BigGrid::setGridModel(QAbstractItemModel *model, const BigTableModel &columns)
+void BigGrid::setGridModel(QAbstractItemModel *model, const QList<GridColumn> &columns)
 {
-    setModel(model);
-    m_fixed->setModel(model);
-    m_fixed->setSelectionModel(selectionModel());
+    auto *styles = new CellStyles(this);
+    styles->setSourceModel(model);
+    setModel(styles);
+    m_frozen->setModel(styles);
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozenColumns = 0;
+    while (m_frozenColumns < columns.size() && columns[m_frozenColumns].frozen)
+        ++m_frozenColumns;
     const int charWidth = fontMetrics().averageCharWidth();
-    const QList<BigTableModel::Column> &cols = columns.columns();
     horizontalHeader()->setMinimumHeight(2 * fontMetrics().height() + 8);
-    m_fixed->horizontalHeader()->setMinimumHeight(horizontalHeader()->minimumHeight());
-    for (int c = 0; c < cols.size(); ++c) {
-        const int w = qMax(cols[c].width * charWidth + 12, 28);
+    m_frozen->horizontalHeader()->setMinimumHeight(horizontalHeader()->minimumHeight());
+    for (int c = 0; c < columns.size(); ++c) {
+        const int w = qMax(columns[c].width * charWidth + 12, 28);
         setColumnWidth(c, w);
-        m_fixed->setColumnWidth(c, w);
-        m_fixed->setColumnHidden(c, c >= m_fixedColumns);
+        m_frozen->setColumnWidth(c, w);
+        m_frozen->setColumnHidden(c, c >= m_frozenColumns);
     }
-    placeFixed();
+    m_frozen->setVisible(m_frozenColumns > 0);
+    placeFrozen();
 }
 
-void BigGrid::placeFixed()
+int BigGrid::frozenWidth() const
 {
     int w = 0;
-    for (int c = 0; c < m_fixedColumns; ++c)
+    for (int c = 0; c < m_frozenColumns; ++c)
         w += columnWidth(c);
-    m_fixed->setGeometry(frameWidth(), frameWidth(), w,
-                         viewport()->height() + horizontalHeader()->height());
+    return w;
+}
+
+void BigGrid::placeFrozen()
+{
+    m_frozen->setGeometry(frameWidth(), frameWidth(), frozenWidth(),
+                          viewport()->height() + horizontalHeader()->height());
 }
 
 void BigGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    placeFixed();
+    placeFrozen();
 }
 
 QModelIndex BigGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = QTableView::moveCursor(action, modifiers);
-    int fixedWidth = 0;
-    for (int c = 0; c < m_fixedColumns; ++c)
-        fixedWidth += columnWidth(c);
-    if (action == MoveLeft && current.column() >= m_fixedColumns &&
+    const int fixedWidth = frozenWidth();
+    if (action == MoveLeft && current.column() >= m_frozenColumns &&
         visualRect(current).topLeft().x() < fixedWidth) {
         const int x = visualRect(current).topLeft().x() - fixedWidth;
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x);
@@ -98,7 +133,7 @@ QModelIndex BigGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modif
 
 void BigGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    if (index.column() >= m_fixedColumns)
+    if (index.column() >= m_frozenColumns)
         QTableView::scrollTo(index, hint);
     else if (index.isValid()) {
         // Only scroll up or down: keep the columns the user scrolled to.

@@ -1,20 +1,23 @@
 #pragma once
-// A read-only grid over a BigTableModel: two-line titles, column widths in characters, the
-// first columns kept in place while scrolling sideways, alternating light grey rows, fixed
-// row heights (so millions of rows cost nothing to lay out).
+// The read-only grid of every big table: two-line titles, column widths in characters, the
+// frozen columns kept in place while scrolling sideways, alternating light grey rows, fixed
+// row heights (so millions of rows cost nothing to lay out), and each cell painted in the
+// style its model gives in views::StyleRole (colours, bold, struck through).
+
+#include "views/GridColumn.h"
 
 #include <QTableView>
-
-class BigTableModel;
 
 class BigGrid : public QTableView
 {
     Q_OBJECT
 public:
-    BigGrid(int fixedColumns, QWidget *parent = nullptr);
-    // `model` may be a proxy over a BigTableModel; `columns` give the widths.
-    void setGridModel(QAbstractItemModel *model, const BigTableModel &columns);
-    QTableView *fixedPart() const { return m_fixed; }
+    explicit BigGrid(QWidget *parent = nullptr);
+    // Shows `model`, whose columns are `columns` in order. The grid's own model() is a proxy
+    // with the same rows and columns that turns the cell styles into colours and fonts.
+    void setGridModel(QAbstractItemModel *model, const QList<GridColumn> &columns);
+    // The view over the frozen columns, laid over the grid's left part.
+    QTableView *frozenPart() const { return m_frozen; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -22,7 +25,8 @@ protected:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 private:
-    void placeFixed();
-    int m_fixedColumns;
-    QTableView *m_fixed;
+    int frozenWidth() const;
+    void placeFrozen();
+    int m_frozenColumns = 0;
+    QTableView *m_frozen;
 };

@@ -2,12 +2,12 @@
 
 #include "census/CensusLoader.h"
 #include "census/CensusView.h"
-#include "store/BigTableModel.h"
 #include "store/Store.h"
 #include "ui/BigGrid.h"
 #include "ui/RecordNavigator.h"
 #include "ui/TVBusperso.h"
 #include "ui/TVGC.h"
+#include "views/BigTableModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,46 +16,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-// Excluded voters: surnames and name in red, struck through, on yellow.
-class CensusMarks : public QIdentityProxyModel
-{
-public:
-    CensusMarks(BigTableModel &census, QObject *parent)
-        : QIdentityProxyModel(parent), m_census(census)
-    {
-        setSourceModel(&census);
-        for (const char *f : {"APELLIDO1", "APELLIDO2", "NOMBRE"})
-            m_marked << census.columnOf(QString::fromLatin1(f));
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::FontRole) &&
-            m_marked.contains(index.column()) &&
-            m_census.fieldValue(index.row(), QStringLiteral("EXCLUIRSORTEO")).toString() ==
-                QLatin1String("S")) {
-            if (role == Qt::ForegroundRole)
-                return QColor(Qt::red);
-            if (role == Qt::BackgroundRole)
-                return QColor(Qt::yellow);
-            QFont f;
-            f.setStrikeOut(true);
-            return f;
-        }
-        return QIdentityProxyModel::data(index, role);
-    }
-
-private:
-    BigTableModel &m_census;
-    QList<int> m_marked;
-};
 
 namespace {
 
@@ -73,7 +39,6 @@ PageCensus::PageCensus(Store &store, Interaction &ui, QWidget *parent)
     : AssistantPage(2, parent), m_store(store), m_ui(ui)
 {
     m_model = census::MakeCensusModel(m_store.db());
-    m_marks = new CensusMarks(*m_model, this);
 
     auto *layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -82,9 +47,9 @@ PageCensus::PageCensus(Store &store, Interaction &ui, QWidget *parent)
 
     m_tabs = new QTabWidget(body());
     m_tabs->setObjectName(QStringLiteral("TabCer"));
-    m_grid = new BigGrid(4, m_tabs);
+    m_grid = new BigGrid(m_tabs);
     m_grid->setObjectName(QStringLiteral("dgCargaCenso"));
-    m_grid->setGridModel(m_marks, *m_model);
+    m_grid->setGridModel(m_model.get(), m_model->columns());
     m_tabs->addTab(m_grid, QStringLiteral(" Vista general "));
     m_tabs->addTab(buildPersonalTab(), QStringLiteral(" Datos personales "));
     m_tabs->addTab(buildStationTab(), QStringLiteral(" Datos de la mesa "));
@@ -97,13 +62,13 @@ PageCensus::PageCensus(Store &store, Interaction &ui, QWidget *parent)
             &PageCensus::currentRowChanged);
     connect(m_model.get(), &QAbstractItemModel::modelReset, this, [this] {
         if (m_model->rowCount() > 0)
-            m_grid->setCurrentIndex(m_marks->index(0, 0));
+            m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
         currentRowChanged();
     });
     connect(m_model.get(), &QAbstractItemModel::dataChanged, this, &PageCensus::currentRowChanged);
     refreshCount(m_model->rowCount());
     if (m_model->rowCount() > 0)
-        m_grid->setCurrentIndex(m_marks->index(0, 0));
+        m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
     currentRowChanged();
 }
 
@@ -352,7 +317,7 @@ void PageCensus::refreshCount(qint64)
 void PageCensus::resetView()
 {
     showGeneralView();
-    m_model->setStatement(QStringLiteral("SELECT * FROM cinta"));
+    m_model->setStatement(census::WholeCensus());
     refreshCount(m_model->rowCount());
 }
 
@@ -403,7 +368,7 @@ void PageCensus::btIniciarCargaClick()
         progress.hide();
         // The view shows the new census; the counts and the station page follow.
         try {
-            m_model->setStatement(QStringLiteral("SELECT * FROM cinta"));
+            m_model->setStatement(census::WholeCensus());
         } catch (const std::exception &) {
         }
         setLoading(false);

@@ -73,7 +73,6 @@ private:
     void currentRowChanged();
 
     std::unique_ptr<BigTableModel> m_model;
-    class CensusMarks *m_marks = nullptr;
     std::function<void(bool)> m_lock;
     std::function<void()> m_afterLoad;
     QCheckBox *m_ckCer = nullptr;

@@ -4,42 +4,24 @@
 #include "stations/StationOps.h"
 #include "stations/StationsSylk.h"
 #include "store/Store.h"
+#include "ui/BigGrid.h"
 #include "util/Interaction.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kFixedColumns = 3;
-
-void setUpGrid(QTableView *v, StationsModel *model)
-{
-    v->setModel(model);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setAlternatingRowColors(true);
-    v->setStyleSheet(QStringLiteral("alternate-background-color: rgb(240, 240, 240);"));
-    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 4);
-    v->verticalHeader()->setFixedWidth(12);
-    v->horizontalHeader()->setHighlightSections(false);
-    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    const int cw = v->fontMetrics().averageCharWidth();
-    for (int c = 0; c < StationsModel::Columns().size(); ++c)
-        v->setColumnWidth(c, StationsModel::Columns().at(c).width * cw + 10);
-}
+// The first column that is not frozen: where the current row is shown.
+constexpr int kFirstFreeColumn = 3;
 
 } // namespace
 
@@ -57,44 +39,9 @@ PageStations::PageStations(Store &store, Interaction &ui, QWidget *parent)
     m_count->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     m_count->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
-    m_grid = new QTableView(body());
+    m_grid = new BigGrid(body());
     m_grid->setObjectName(QStringLiteral("dgMesas"));
-    setUpGrid(m_grid, &m_model);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_grid->horizontalHeader()->setMinimumHeight(2 * m_grid->fontMetrics().height() + 8);
-
-    // The fixed columns: a second view over the same model laid on top of the grid's left
-    // part, sharing its selection and vertical scrolling.
-    m_fixed = new QTableView(m_grid);
-    m_fixed->setObjectName(QStringLiteral("dgMesasFijas"));
-    setUpGrid(m_fixed, &m_model);
-    m_fixed->setSelectionModel(m_grid->selectionModel());
-    m_fixed->setFocusPolicy(Qt::NoFocus);
-    m_fixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_fixed->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_fixed->horizontalHeader()->setMinimumHeight(m_grid->horizontalHeader()->minimumHeight());
-    m_fixed->setStyleSheet(m_fixed->styleSheet() +
-                           QStringLiteral("QTableView { border: none; "
-                                          "border-right: 1px solid #808080; }"));
-    for (int c = kFixedColumns; c < m_model.columnCount(); ++c)
-        m_fixed->setColumnHidden(c, true);
-    connect(m_fixed->verticalScrollBar(), &QScrollBar::valueChanged, m_grid->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_fixed->verticalScrollBar(),
-            &QScrollBar::setValue);
-    auto placeFixed = [this] {
-        int w = m_grid->verticalHeader()->width();
-        for (int c = 0; c < kFixedColumns; ++c)
-            w += m_grid->columnWidth(c);
-        const int h = m_grid->viewport()->height() + m_grid->horizontalHeader()->height();
-        m_fixed->setGeometry(m_grid->frameWidth(), m_grid->frameWidth(), w, h);
-    };
-    connect(m_grid->horizontalHeader(), &QHeaderView::geometriesChanged, this, placeFixed);
-    connect(m_grid->verticalScrollBar(), &QScrollBar::rangeChanged, this, placeFixed);
-    m_grid->viewport()->stackUnder(m_fixed);
-    m_fixed->show();
+    m_grid->setGridModel(&m_model, StationsModel::Columns());
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -203,7 +150,7 @@ void PageStations::showCurrent()
         it.value()->setEnabled(row >= 0);
     }
     if (row >= 0)
-        m_grid->selectionModel()->setCurrentIndex(m_model.index(row, kFixedColumns),
+        m_grid->selectionModel()->setCurrentIndex(m_grid->model()->index(row, kFirstFreeColumn),
                                                   QItemSelectionModel::ClearAndSelect |
                                                       QItemSelectionModel::Rows);
     m_showing = false;

@@ -1,6 +1,6 @@
 #pragma once
 // Page "Pg3": the polling-station table. A grid over the stations view with its first three
-// columns fixed, the edit fields of the current row, "Añadir", "Guardar", "Borrar", the count
+// columns frozen, the edit fields of the current row, "Añadir", "Guardar", "Borrar", the count
 // label and the spreadsheet export "MESAS.XLS".
 
 #include "stations/StationsModel.h"
@@ -12,7 +12,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+class BigGrid;
 class QUrl;
 class Store;
 class Interaction;
@@ -24,7 +24,7 @@ public:
     PageStations(Store &store, Interaction &ui, QWidget *parent = nullptr);
 
     StationsModel &model() { return m_model; }
-    QTableView *grid() const { return m_grid; }
+    BigGrid *grid() const { return m_grid; }
     // Reopens the view on the table.
     void reload();
     // `lbMesas` and the enabled state of "Guardar" and "Borrar".
@@ -46,8 +46,7 @@ private:
     Store &m_store;
     Interaction &m_ui;
     StationsModel m_model;
-    QTableView *m_grid;
-    QTableView *m_fixed; // the first three columns, kept in place while scrolling
+    BigGrid *m_grid;
     QLabel *m_count;
     QPushButton *m_save;
     QPushButton *m_delete;

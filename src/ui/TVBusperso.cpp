@@ -1,8 +1,8 @@
 #include "ui/TVBusperso.h"
 
-#include "store/BigTableModel.h"
 #include "ui/FocusNext.h"
 #include "util/Interaction.h"
+#include "views/BigTableModel.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -3,7 +3,6 @@
 #include "draw/MemberDraw.h"
 #include "draw/RandomSource.h"
 #include "shell/ShellTexts.h"
-#include "store/BigTableModel.h"
 #include "store/Store.h"
 #include "ui/FocusNext.h"
 #include "ui/PageCensus.h"
@@ -19,6 +18,7 @@
 #include "ui/TVGC.h"
 #include "ui/WorkLock.h"
 #include "util/Interaction.h"
+#include "views/BigTableModel.h"
 
 #include <QAction>
 #include <QApplication>
