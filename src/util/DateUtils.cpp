@@ -3,6 +3,7 @@
 #include "util/Interaction.h"
 #include "util/Regional.h"
 #include "util/TextUtils.h"
+#include "util/UtilTexts.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -148,11 +149,7 @@ bool util::CheckDateFormat(Interaction &ui, bool show)
     if (year == QLatin1String("YYYY") || year == QLatin1String("AAAA"))
         return true;
     if (show) {
-        ui.error(QStringLiteral("CONFIGURACION FORMATO FECHA DEL SISTEMA"),
-                 QStringLiteral("¡¡ ATENCION !!\n\nEl formato de FECHA de WINDOWS no está "
-                                "correctamente configurada.\nCompruebe en la carpeta <INICIO - "
-                                "CONFIGURACION - PANEL DE CONTROL - CONFIGURACION REGIONAL> que "
-                                "el formato de fecha sea:\n\ndd/MM/aaaa"));
+        ui.error(util::text::DateFormatTitle(), util::text::DateFormatWrong());
     }
     return false;
 }

@@ -2,23 +2,11 @@
 
 #include "util/Interaction.h"
 #include "util/TextUtils.h"
+#include "util/UtilTexts.h"
 
 QString util::ValidationText(const QString &codeOrText)
 {
-    struct Entry
-    {
-        const char *code;
-        const char *text;
-    };
-    static const Entry kTexts[] = {
-        {"0100", "El valor <hasta> debe ser mayor o igual al valor <desde>"},
-        {"0105", "Valor máximo 31 días"},
-        {"0106", "Valor máximo 12 meses"},
-        {"0200", "Valor no válido"},
-        {"0210", "Valor no válido. Debe indicar algún contenido"},
-        {"0215", "Ya existe"},
-    };
-    for (const Entry &e : kTexts) {
+    for (const util::text::Validation &e : util::text::kValidations) {
         if (codeOrText == QLatin1String(e.code))
             return QString::fromUtf8(e.text);
     }
@@ -29,5 +17,5 @@ void util::ValidationMessage(Interaction &ui, const QString &title, const QStrin
 {
     if (IsBlank(codeOrText))
         return;
-    ui.error(title.isEmpty() ? QStringLiteral("Error") : title, ValidationText(codeOrText));
+    ui.error(title.isEmpty() ? util::text::ErrorTitle() : title, ValidationText(codeOrText));
 }
