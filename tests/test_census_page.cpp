@@ -5,12 +5,12 @@
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
 #include "support/GeneratedCensus.h"
-#include "ui/BigGrid.h"
-#include "ui/PageCensus.h"
-#include "ui/PageGeneralData.h"
-#include "ui/PageStations.h"
-#include "ui/TVBusperso.h"
-#include "ui/TVMain.h"
+#include "ui/widgets/BigGrid.h"
+#include "ui/census/PageCensus.h"
+#include "ui/stations/PageGeneralData.h"
+#include "ui/stations/PageStations.h"
+#include "ui/census/TVBusperso.h"
+#include "ui/shell/TVMain.h"
 #include "views/BigTableModel.h"
 
 #include <QAbstractItemModelTester>

@@ -8,11 +8,11 @@
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
-#include "ui/PageDraw.h"
-#include "ui/PageGeneralData.h"
-#include "ui/PageResults.h"
-#include "ui/PageStations.h"
-#include "ui/TVMain.h"
+#include "ui/draw/PageDraw.h"
+#include "ui/stations/PageGeneralData.h"
+#include "ui/draw/PageResults.h"
+#include "ui/stations/PageStations.h"
+#include "ui/shell/TVMain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "shell/StartUp.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
-#include "ui/GuiInteraction.h"
-#include "ui/TVMain.h"
+#include "ui/shell/GuiInteraction.h"
+#include "ui/shell/TVMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // to the `miembros` record; "Guardar cambios" posts it.
 
 #include "stations/GeneralDataRecord.h"
-#include "ui/AssistantPage.h"
+#include "ui/shell/AssistantPage.h"
 
 #include <QHash>
 

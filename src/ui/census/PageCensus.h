@@ -3,7 +3,7 @@
 // navigator, search, model printing, exclusion button, count label, and the tabs
 // " Vista general " (grid), " Datos personales " and " Datos de la mesa ".
 
-#include "ui/AssistantPage.h"
+#include "ui/shell/AssistantPage.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ui/RecordNavigator.h"
+#include "ui/widgets/RecordNavigator.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/TVGC.h"
+#include "ui/shell/TVGC.h"
 
 #include <QApplication>
 #include <QFrame>

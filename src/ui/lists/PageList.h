@@ -2,7 +2,7 @@
 // Page "Pg8": electoral list exhibition (list mode). The subsystem that owns it fills the
 // page and the operations the main window calls.
 
-#include "ui/AssistantPage.h"
+#include "ui/shell/AssistantPage.h"
 
 class Store;
 class Interaction;

@@ -1,4 +1,4 @@
-#include "ui/GuiInteraction.h"
+#include "ui/shell/GuiInteraction.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "ui/PageDraw.h"
+#include "ui/draw/PageDraw.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -1,9 +1,9 @@
-#include "ui/PageGeneralData.h"
+#include "ui/stations/PageGeneralData.h"
 
 #include "shell/ShellTexts.h"
 #include "stations/GeneralDataFields.h"
 #include "store/Store.h"
-#include "ui/FocusNext.h"
+#include "ui/widgets/FocusNext.h"
 #include "util/DateUtils.h"
 #include "util/Interaction.h"
 

@@ -1,4 +1,4 @@
-#include "ui/AssistantPage.h"
+#include "ui/shell/AssistantPage.h"
 
 #include "shell/Assistant.h"
 

@@ -2,7 +2,7 @@
 // Page "Pg6": incidents of the draws. `lbInc1` gives the verdict of `inc`; `MemoInc` lists the
 // incidents of the last failed run (it keeps them until another run fails).
 
-#include "ui/AssistantPage.h"
+#include "ui/shell/AssistantPage.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "ui/PageIncidents.h"
+#include "ui/draw/PageIncidents.h"
 
 #include "draw/DrawTables.h"
 #include "store/Store.h"

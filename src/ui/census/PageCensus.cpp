@@ -1,12 +1,12 @@
-#include "ui/PageCensus.h"
+#include "ui/census/PageCensus.h"
 
 #include "census/CensusLoader.h"
 #include "census/CensusView.h"
 #include "store/Store.h"
-#include "ui/BigGrid.h"
-#include "ui/RecordNavigator.h"
-#include "ui/TVBusperso.h"
-#include "ui/TVGC.h"
+#include "ui/widgets/BigGrid.h"
+#include "ui/widgets/RecordNavigator.h"
+#include "ui/census/TVBusperso.h"
+#include "ui/shell/TVGC.h"
 #include "views/BigTableModel.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // nº 1 - principal") and `lbElegidos` counts its members; the grid and the substitutions are
 // filled by the subsystem that owns them.
 
-#include "ui/AssistantPage.h"
+#include "ui/shell/AssistantPage.h"
 
 class QLabel;
 class Store;

@@ -1,7 +1,7 @@
 #pragma once
 // Page "Pg0": the welcome page with the names of the two jobs and the version label.
 
-#include "ui/AssistantPage.h"
+#include "ui/shell/AssistantPage.h"
 
 class PageWelcome : public AssistantPage
 {

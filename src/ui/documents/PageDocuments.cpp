@@ -1,4 +1,4 @@
-#include "ui/PageDocuments.h"
+#include "ui/documents/PageDocuments.h"
 
 #include "shell/Assistant.h"
 

@@ -1,4 +1,4 @@
-#include "ui/BigGrid.h"
+#include "ui/widgets/BigGrid.h"
 
 #include <QFont>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 // label and the spreadsheet export "MESAS.XLS".
 
 #include "stations/StationsModel.h"
-#include "ui/AssistantPage.h"
+#include "ui/shell/AssistantPage.h"
 
 #include <QHash>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "ui/TVAcercade.h"
+#include "ui/shell/TVAcercade.h"
 
 #include "shell/ShellTexts.h"
 

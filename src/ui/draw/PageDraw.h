@@ -3,7 +3,7 @@
 // shows the new-draw panel with its start button "INICIAR SORTEO" (option 0) or the panel for
 // choosing an earlier draw (option 1); the main window runs the draw the button asks for.
 
-#include "ui/AssistantPage.h"
+#include "ui/shell/AssistantPage.h"
 
 class QButtonGroup;
 class QGroupBox;

@@ -1,7 +1,7 @@
-#include "ui/PageWelcome.h"
+#include "ui/shell/PageWelcome.h"
 
 #include "shell/ShellTexts.h"
-#include "ui/TVAcercade.h"
+#include "ui/shell/TVAcercade.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/PageResults.h"
+#include "ui/draw/PageResults.h"
 
 #include "draw/DrawTables.h"
 #include "shell/Assistant.h"

@@ -2,7 +2,7 @@
 // Page "Pg7": documents and printed reports of the current draw. The subsystem that owns it fills
 // the page and the operations the main window calls.
 
-#include "ui/AssistantPage.h"
+#include "ui/shell/AssistantPage.h"
 
 class Store;
 class Interaction;

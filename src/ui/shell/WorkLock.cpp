@@ -1,4 +1,4 @@
-#include "ui/WorkLock.h"
+#include "ui/shell/WorkLock.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/FocusNext.h"
+#include "ui/widgets/FocusNext.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "ui/TVBusperso.h"
+#include "ui/census/TVBusperso.h"
 
-#include "ui/FocusNext.h"
+#include "ui/widgets/FocusNext.h"
 #include "util/Interaction.h"
 #include "views/BigTableModel.h"
 

@@ -1,10 +1,10 @@
-#include "ui/PageStations.h"
+#include "ui/stations/PageStations.h"
 
 #include "shell/ShellTexts.h"
 #include "stations/StationOps.h"
 #include "stations/StationsSylk.h"
 #include "store/Store.h"
-#include "ui/BigGrid.h"
+#include "ui/widgets/BigGrid.h"
 #include "util/Interaction.h"
 
 #include <QApplication>
