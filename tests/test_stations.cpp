@@ -7,6 +7,7 @@
 #include "stations/StationOps.h"
 #include "stations/StationsModel.h"
 #include "stations/StationsSylk.h"
+#include "store/ErrorText.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
@@ -256,6 +257,48 @@ private Q_SLOTS:
         QVERIFY(!text.contains("C;Y3;X8")); // null cell left out
         QVERIFY(!text.contains("C;Y4"));
         QVERIFY(lines.contains("F;W1 1 7"));
+    }
+
+    // Store failures reach the user with a Spanish cause, the table file and the engine's text.
+    void storeErrorText()
+    {
+        QCOMPARE(store::TableFileInSql("INSERT INTO mesas VALUES (1)"), QString("MESAS.DB"));
+        QCOMPARE(store::TableFileInSql("select * from t_cinta.cinta where x=1"),
+                 QString("CINTA.DB"));
+        QCOMPARE(store::TableFileInSql("PRAGMA user_version"), QString());
+        QVERIFY(store::FailureCause(5 /* busy */).startsWith("Otro programa"));
+        QVERIFY(store::FailureCause(13 /* full */).contains("lleno"));
+        QVERIFY(store::FailureCause(8 | (1 << 8) /* read-only, extended */)
+                    .contains("solo lectura"));
+        QVERIFY(store::FailureCause(1).isEmpty());
+
+        Fixture fx;
+        fx.station("01", "001 ", "A", 10);
+        try {
+            fx.db().exec("INSERT INTO mesas VALUES ('01','001 ','A',1,2,2,2,10)");
+            QFAIL("a repeated key was accepted");
+        } catch (const StoreError &e) {
+            const QString text = store::ErrorText(e);
+            QVERIFY2(text.startsWith("Ya existe un registro con la misma clave.\nFichero: MESAS.DB"),
+                     qPrintable(text));
+            QVERIFY(text.contains(e.message()));
+        }
+
+        // A damaged table file: the store does not open, and the text says so.
+        QTemporaryDir dir;
+        store::InstallProgramFolder(dir.path());
+        QFile f(dir.path() + "/MESAS.DB");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        Store damaged(dir.path());
+        try {
+            damaged.open();
+            damaged.count("mesas");
+            QFAIL("a damaged table was opened");
+        } catch (const StoreError &e) {
+            QVERIFY2(store::ErrorText(e).contains("dañada"), qPrintable(store::ErrorText(e)));
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 // sorteo-mesas: the main window without a command, the command line otherwise. A command
 // that paints (a PDF) runs in a QGuiApplication on the offscreen platform: it needs fonts and
 // a paint device but never a screen.
+#include "util/UtilTexts.h"
 #include "cli/Cli.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartUp.h"
@@ -8,6 +9,7 @@
 #include "store/Store.h"
 #include "ui/shell/GuiInteraction.h"
 #include "ui/shell/TVMain.h"
+#include "store/ErrorText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -60,14 +62,14 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorteo-mesas"));
-    QApplication::setApplicationDisplayName(shell::text::AppTitle());
+    QApplication::setApplicationDisplayName(util::text::AppTitle());
     GuiInteraction ui;
     const QString folder = store::ResolveProgramFolder(DataOption(args));
     std::unique_ptr<Store> store;
     try {
         store = shell::OpenProgramStore(folder);
     } catch (const std::exception &e) {
-        ui.error(shell::text::AppTitle(), QString::fromUtf8(e.what()));
+        store::ShowError(ui, e);
         return 1;
     }
     int rc = 0;

@@ -9,6 +9,7 @@
 #include "util/DateUtils.h"
 #include "util/Interaction.h"
 #include "util/TextUtils.h"
+#include "store/ErrorText.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -142,7 +143,7 @@ bool CensusLoader::loadFile(const QString &path, bool isCer, qint64 &order, qint
             stations::RebuildStationsFromCensus(db, &m_progress);
         } catch (const std::exception &e) {
             m_progress.hide();
-            m_ui.error(kErrorTitle, QString::fromUtf8(e.what()));
+            m_ui.error(kErrorTitle, store::ErrorText(e));
             ok = false;
         }
     }

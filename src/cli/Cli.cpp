@@ -4,6 +4,7 @@
 #include "shell/StartUp.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
+#include "store/ErrorText.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -186,7 +187,7 @@ std::unique_ptr<Store> CliContext::openStore()
     try {
         return shell::OpenProgramStore(folder);
     } catch (const std::exception &e) {
-        err << QString::fromUtf8(e.what()) << "\n";
+        err << store::ErrorText(e) << "\n";
         err.flush();
         return nullptr;
     }
@@ -242,7 +243,7 @@ int cli::RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &
         err.flush();
         return rc;
     } catch (const std::exception &e) {
-        err << QString::fromUtf8(e.what()) << "\n";
+        err << store::ErrorText(e) << "\n";
         return 1;
     }
 }

@@ -7,6 +7,8 @@
 #include "draw/RandomSource.h"
 #include "store/Store.h"
 #include "util/Interaction.h"
+#include "store/ErrorText.h"
+#include "util/UtilTexts.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -344,9 +346,7 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
             result.currentDraw = SiguienteNumSorteo(db) - 1;
         } catch (const std::exception &) {
         }
-        const auto *storeError = dynamic_cast<const StoreError *>(&e);
-        ui.error(QStringLiteral("Error"),
-                 undoneText(storeError ? storeError->message() : QString::fromUtf8(e.what())));
+        ui.error(util::text::ErrorTitle(), undoneText(store::ErrorText(e)));
         return result;
     }
     CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, now, result);

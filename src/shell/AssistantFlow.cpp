@@ -1,3 +1,4 @@
+#include "util/UtilTexts.h"
 #include "shell/AssistantFlow.h"
 
 #include "shell/Assistant.h"
@@ -8,6 +9,7 @@
 #include "stations/StationsModel.h"
 #include "store/Database.h"
 #include "util/Interaction.h"
+#include "store/ErrorText.h"
 
 #include <exception>
 
@@ -25,7 +27,7 @@ bool shell::SavePendingGeneralData(GeneralDataRecord &record, Database &db, Inte
         record.post(db);
         return true;
     } catch (const StoreError &e) {
-        ui.error(shell::text::AppTitle(), e.message());
+        store::ShowError(ui, e);
         return false;
     }
 }
@@ -40,11 +42,6 @@ void AssistantFlow::showPage(int index)
 {
     m_page = index;
     m_hooks.showPage(index);
-}
-
-void AssistantFlow::showError(const QString &text)
-{
-    m_ui.error(shell::text::AppTitle(), text);
 }
 
 bool AssistantFlow::savePendingEdits()
@@ -97,7 +94,7 @@ bool AssistantFlow::next()
         if (savePendingEdits() && leaveForward() && m_page < shell::kLastDrawPage)
             m_page = m_page + 1;
     } catch (const std::exception &e) {
-        showError(QString::fromUtf8(e.what()));
+        store::ShowError(m_ui, e);
     }
     m_hooks.showPage(m_page);
     return m_page != from;
@@ -115,7 +112,7 @@ bool AssistantFlow::previous()
             m_page = m_page - 1;
         }
     } catch (const std::exception &e) {
-        showError(QString::fromUtf8(e.what()));
+        store::ShowError(m_ui, e);
     }
     m_hooks.showPage(m_page);
     return m_page != from;

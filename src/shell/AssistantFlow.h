@@ -57,7 +57,6 @@ public:
 
 private:
     bool leaveForward();
-    void showError(const QString &text);
 
     Database &m_db;
     Interaction &m_ui;

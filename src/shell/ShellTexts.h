@@ -1,14 +1,11 @@
 #pragma once
-// The assistant's own texts: application title, job names, questions and check messages.
+// The assistant's own texts: job names, questions and check messages (the application
+// title is util::text::AppTitle).
 
 #include <QString>
 
 namespace shell::text {
 
-inline QString AppTitle()
-{
-    return QStringLiteral("Sorteo de mesas electorales");
-}
 inline QString DrawJob()
 {
     return QStringLiteral("Sorteo de miembros de mesas electorales");

@@ -1,9 +1,11 @@
+#include "util/UtilTexts.h"
 #include "stations/StationOps.h"
 
 #include "shell/ShellTexts.h"
 #include "stations/StationsModel.h"
 #include "store/Database.h"
 #include "util/Interaction.h"
+#include "store/ErrorText.h"
 
 QString stations::StationCountText(int count)
 {
@@ -33,8 +35,9 @@ bool stations::SaveStation(StationsModel &model, Database &db, Interaction &ui)
         return true;
     } catch (const StoreError &e) {
         const StationRow &r = model.row(model.current());
-        ui.error(shell::text::AppTitle(),
-                 e.isConstraint() ? StationKeyViolationText(r.dt, r.sec, r.mesa) : e.message());
+        ui.error(util::text::AppTitle(),
+                 e.isConstraint() ? StationKeyViolationText(r.dt, r.sec, r.mesa)
+                                  : store::ErrorText(e));
         return false;
     }
 }
@@ -49,7 +52,7 @@ bool stations::DeleteStation(StationsModel &model, Database &db, Interaction &ui
         model.removeCurrent(db);
         return true;
     } catch (const StoreError &e) {
-        ui.error(shell::text::AppTitle(), e.message());
+        store::ShowError(ui, e);
         return false;
     }
 }

@@ -125,7 +125,8 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     sqlite3_reset(m_stmt);
-    fail(m_db, rc);
+    // The statement's text names the table, so the message can name its file.
+    fail(m_db, rc, QString::fromUtf8(sqlite3_sql(m_stmt)).left(200));
 }
 
 void Statement::run()
@@ -210,6 +211,8 @@ void Database::exec(const QString &sql)
     if (rc != SQLITE_OK) {
         QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
+        // As in Statement::step: the statement's text names the table and so its file.
+        msg += QStringLiteral(" [") + sql.left(200) + QLatin1Char(']');
         throw StoreError(msg, sqlite3_extended_errcode(m_db));
     }
 }

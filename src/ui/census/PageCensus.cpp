@@ -8,6 +8,7 @@
 #include "ui/census/TVBusperso.h"
 #include "ui/shell/TVGC.h"
 #include "views/BigTableModel.h"
+#include "store/ErrorText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -380,7 +381,7 @@ void PageCensus::btIniciarCargaClick()
         loader.load(request, restore);
     } catch (const std::exception &e) {
         restore();
-        m_ui.error(QStringLiteral("Error carga ficheros sorteo"), QString::fromUtf8(e.what()));
+        m_ui.error(QStringLiteral("Error carga ficheros sorteo"), store::ErrorText(e));
     }
     restore();
 }
@@ -391,7 +392,7 @@ void PageCensus::btIncExclElectorClick()
     try {
         census::ToggleExclusion(*m_model, row, m_ui);
     } catch (const std::exception &e) {
-        m_ui.error(QStringLiteral("Error"), QString::fromUtf8(e.what()));
+        store::ShowError(m_ui, e);
     }
     currentRowChanged();
 }

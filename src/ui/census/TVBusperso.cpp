@@ -3,6 +3,7 @@
 #include "ui/widgets/FocusNext.h"
 #include "util/Interaction.h"
 #include "views/BigTableModel.h"
+#include "store/ErrorText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -242,7 +243,7 @@ void TVBusperso::btProcesarClick()
     try {
         found = census::RunCensusSearch(m_census, input(), ui);
     } catch (const std::exception &e) {
-        ui.error(QStringLiteral("Error"), QString::fromUtf8(e.what()));
+        store::ShowError(ui, e);
     }
     ui.restore();
     Q_EMIT searched();

@@ -1,3 +1,4 @@
+#include "util/UtilTexts.h"
 #include "ui/shell/TVAcercade.h"
 
 #include "shell/ShellTexts.h"
@@ -16,7 +17,7 @@ TVAcercade::TVAcercade(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TVAcercade"));
     setWindowTitle(QStringLiteral("Acerca de ..."));
     setModal(true);
-    auto *title = new QLabel(shell::text::AppTitle(), this);
+    auto *title = new QLabel(util::text::AppTitle(), this);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #800000;"));
     auto *jobs =
         new QLabel(shell::text::DrawJob() + QStringLiteral("\n") + shell::text::ListJob(), this);

@@ -1,3 +1,4 @@
+#include "util/UtilTexts.h"
 #include "ui/shell/TVMain.h"
 
 #include "draw/MemberDraw.h"
@@ -19,6 +20,7 @@
 #include "ui/shell/WorkLock.h"
 #include "util/Interaction.h"
 #include "views/BigTableModel.h"
+#include "store/ErrorText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +94,7 @@ TVMain::TVMain(Store &store, Interaction &ui, QWidget *parent)
       m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("TVMain"));
-    setWindowTitle(shell::text::AppTitle());
+    setWindowTitle(util::text::AppTitle());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(11);
@@ -440,7 +442,7 @@ void TVMain::AboutClick()
 
 void TVMain::notReady(const QString &what)
 {
-    m_ui.info(shell::text::AppTitle(),
+    m_ui.info(util::text::AppTitle(),
               what + QStringLiteral(": esta opción todavía no está disponible "
                                     "en esta versión."));
 }
@@ -541,7 +543,7 @@ void TVMain::reopenViews()
         m_pg2->refreshCount(m_pg2->census().rowCount());
         m_pg3->reload();
     } catch (const std::exception &e) {
-        m_ui.error(shell::text::AppTitle(), QString::fromUtf8(e.what()));
+        store::ShowError(m_ui, e);
     }
 }
 
@@ -560,7 +562,7 @@ void TVMain::btIniciarSorteoClick()
         } catch (const std::exception &e) {
             lock.unlock();
             reopenViews();
-            m_ui.error(shell::text::AppTitle(), QString::fromUtf8(e.what()));
+            store::ShowError(m_ui, e);
             return;
         }
         m_flow->setCurrentDraw(r.currentDraw);

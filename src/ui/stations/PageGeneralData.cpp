@@ -1,3 +1,4 @@
+#include "util/UtilTexts.h"
 #include "ui/stations/PageGeneralData.h"
 
 #include "shell/ShellTexts.h"
@@ -6,6 +7,7 @@
 #include "ui/widgets/FocusNext.h"
 #include "util/DateUtils.h"
 #include "util/Interaction.h"
+#include "store/ErrorText.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -375,7 +377,7 @@ void PageGeneralData::btGuardarCambiosClick()
     try {
         m_record.post(m_store.db());
     } catch (const std::exception &e) {
-        m_ui.error(shell::text::AppTitle(), QString::fromUtf8(e.what()));
+        store::ShowError(m_ui, e);
     }
     showRecord();
 }

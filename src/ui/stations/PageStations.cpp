@@ -1,3 +1,4 @@
+#include "util/UtilTexts.h"
 #include "ui/stations/PageStations.h"
 
 #include "shell/ShellTexts.h"
@@ -223,5 +224,5 @@ void PageStations::btExportarExcel_mesasClick()
     m_export->setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (!failure.isEmpty())
-        m_ui.error(shell::text::AppTitle(), failure);
+        m_ui.error(util::text::AppTitle(), failure);
 }
