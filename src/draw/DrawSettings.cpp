@@ -6,14 +6,35 @@
 #include "util/DateUtils.h"
 #include "util/TextUtils.h"
 
+#include <QRegularExpression>
 #include <QVariantMap>
 
 namespace {
 
-int wholeNumber(const QVariantMap &m, const char *field)
+// The field as a whole number within [low, high] (null reads 0); a value outside marks the
+// settings out of range and reads 0, so no sum or difference of them can overflow.
+int wholeNumber(const QVariantMap &m, const char *field, int low, int high, bool &outOfRange)
 {
     const QVariant v = m.value(QLatin1String(field));
-    return v.isValid() ? int(v.toLongLong()) : 0;
+    if (!v.isValid() || v.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok || n < low || n > high) {
+        outOfRange = true;
+        return 0;
+    }
+    return int(n);
+}
+
+// "hh:mm" with an hour below 24 and minutes below 60; empty is allowed.
+bool timeInRange(const QString &time)
+{
+    if (time.isEmpty())
+        return true;
+    static const QRegularExpression kTime(QStringLiteral("^([0-9]{2}):([0-9]{2})$"));
+    const QRegularExpressionMatch m = kTime.match(time);
+    return m.hasMatch() && m.captured(1).toInt() < 24 && m.captured(2).toInt() < 60;
 }
 
 QString text(const QVariantMap &m, const char *field)
@@ -33,13 +54,17 @@ DrawSettings draw::ReadDrawSettings(Database &db)
     s.drawTime = text(m, "HORASORTEO");
     s.junta = text(m, "JUNTADE");
     s.electionType = text(m, "TIPOELECCIONES");
-    s.p1 = wholeNumber(m, "P_TITULO_1");
-    s.p2 = wholeNumber(m, "P_TITULO_2");
-    s.v1 = wholeNumber(m, "V_TITULO_1");
-    s.v2 = wholeNumber(m, "V_TITULO_2");
-    s.edad1 = wholeNumber(m, "EDAD1");
-    s.edad2 = wholeNumber(m, "EDAD2");
-    s.reserveDraws = wholeNumber(m, "NUMSORTEOSRESERVA");
+    // The ranges of the general-data page: education codes 1 to 4 (0 unset), ages of two
+    // digits, 0 to 2 reserve draws.
+    bool out = false;
+    s.p1 = wholeNumber(m, "P_TITULO_1", 0, 4, out);
+    s.p2 = wholeNumber(m, "P_TITULO_2", 0, 4, out);
+    s.v1 = wholeNumber(m, "V_TITULO_1", 0, 4, out);
+    s.v2 = wholeNumber(m, "V_TITULO_2", 0, 4, out);
+    s.edad1 = wholeNumber(m, "EDAD1", 0, 99, out);
+    s.edad2 = wholeNumber(m, "EDAD2", 0, 99, out);
+    s.reserveDraws = wholeNumber(m, "NUMSORTEOSRESERVA", 0, 2, out);
+    s.outOfRange = out || !timeInRange(s.drawTime);
     s.sortearCere = text(m, "SORTEARCERE");
     return s;
 }
@@ -71,7 +96,8 @@ std::vector<DrawStation> draw::ReadDrawStations(Database &db)
 
 bool draw::GeneralDataComplete(const DrawSettings &s, size_t stationCount)
 {
-    return stationCount > 0 && !util::IsBlank(s.electionDateText) && !util::IsBlank(s.junta) &&
+    return !s.outOfRange && stationCount > 0 && !util::IsBlank(s.electionDateText) &&
+           !util::IsBlank(s.junta) &&
            !util::IsBlank(s.electionType) && !(s.p1 == 0 && s.p2 == 0) &&
            !(s.v1 == 0 && s.v2 == 0);
 }
@@ -89,7 +115,8 @@ QString draw::GeneralDataMissingText()
 
 bool draw::DrawRequirementsComplete(const DrawSettings &s, size_t stationCount)
 {
-    return stationCount > 0 && s.p2 != 0 && s.v2 != 0 && s.electionDate.isValid();
+    return !s.outOfRange && stationCount > 0 && s.p2 != 0 && s.v2 != 0 &&
+           s.electionDate.isValid();
 }
 
 QDate draw::SameDayInYear(const QDate &d, int year)

@@ -21,6 +21,10 @@ struct DrawSettings
     int edad1 = 0, edad2 = 0;
     int reserveDraws = 0;
     QString sortearCere;
+    // A value no page allows (an age beyond two digits, more than 2 reserve draws, an
+    // education code beyond 4, a time that is not "hh:mm"): the draw refuses to run. The
+    // number fields then read 0.
+    bool outOfRange = false;
 };
 
 struct DrawStation
@@ -48,11 +52,12 @@ DrawSettings ReadDrawSettings(Database &db);
 // The stations in dt, sec, mesa order.
 std::vector<DrawStation> ReadDrawStations(Database &db);
 
-// The check before asking to start: stations exist and the dates, board, election type and
-// both education pairs are filled in.
+// The check before asking to start: stations exist, the dates, board, election type and
+// both education pairs are filled in, and every requirement is within the page's ranges.
 bool GeneralDataComplete(const DrawSettings &s, size_t stationCount);
 QString GeneralDataMissingText();
-// The check before every draw: stations, P_TITULO_2, V_TITULO_2 and the election date.
+// The check before every draw: stations, P_TITULO_2, V_TITULO_2, the election date and the
+// page's ranges.
 bool DrawRequirementsComplete(const DrawSettings &s, size_t stationCount);
 
 // The date with the day and month of `d` in `year`; 29 February becomes 28 February in a

@@ -5,6 +5,8 @@
 #include "draw/DrawSettings.h"
 #include "draw/DrawTables.h"
 #include "draw/RandomSource.h"
+#include "store/FolderLock.h"
+#include "store/PendingWork.h"
 #include "store/Store.h"
 #include "util/Interaction.h"
 #include "store/ErrorText.h"
@@ -269,6 +271,15 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
 {
     DrawRunResult result;
     Database &db = store.db();
+    // The folder is the run's until its verdict: another program's long operation refuses it.
+    std::unique_ptr<FolderLock> lock;
+    try {
+        lock = std::make_unique<FolderLock>(store.folder(), store::text::OpDraw());
+    } catch (const std::exception &e) {
+        result.outcome = DrawOutcome::Failed;
+        ui.error(util::text::ErrorTitle(), store::ErrorText(e));
+        return result;
+    }
     const DrawSettings s = ReadDrawSettings(db);
     const std::vector<DrawStation> stations = ReadDrawStations(db);
     const bool ready = DrawRequirementsComplete(s, stations.size());
@@ -300,6 +311,7 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
         return result;
 
     bool incidentFlag = false;
+    const QDateTime at = now.isValid() ? now : QDateTime::currentDateTime();
     try {
         Transaction tx(db);
         if (cintaVersion(db) != version) {
@@ -337,6 +349,9 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
                 highest = current;
         }
         engine.writeStamps();
+        // Committed with the draws: a kill before the verdict is finished at the next start.
+        store::SetPendingWork(db, store::PendingDraw(),
+                              PendingDrawData(incidentFlag, s.drawDateText, at, current));
         tx.commit();
     } catch (const std::exception &e) {
         progress.hide();
@@ -349,6 +364,6 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
         ui.error(util::text::ErrorTitle(), undoneText(store::ErrorText(e)));
         return result;
     }
-    CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, now, result);
+    CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, at, result);
     return result;
 }

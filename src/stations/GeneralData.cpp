@@ -69,9 +69,15 @@ void stations::ApplyRequirementDefaults(Database &db)
                                " VALUES (4,4,3,4)"));
         return;
     }
+    // Each pair is posted only when it is unset: a start that changes nothing writes nothing
+    // (a folder on a read-only medium opens for reading).
     const QString where = QStringLiteral(" WHERE rowid=(SELECT MIN(rowid) FROM miembros)");
-    db.exec(QStringLiteral("UPDATE miembros SET P_TITULO_1=4, P_TITULO_2=4") + where
-            + QStringLiteral(" AND COALESCE(P_TITULO_1,0)=0 AND COALESCE(P_TITULO_2,0)=0"));
-    db.exec(QStringLiteral("UPDATE miembros SET V_TITULO_1=3, V_TITULO_2=4") + where
-            + QStringLiteral(" AND COALESCE(V_TITULO_1,0)=0 AND COALESCE(V_TITULO_2,0)=0"));
+    const QString unsetP =
+        QStringLiteral(" AND COALESCE(P_TITULO_1,0)=0 AND COALESCE(P_TITULO_2,0)=0");
+    const QString unsetV =
+        QStringLiteral(" AND COALESCE(V_TITULO_1,0)=0 AND COALESCE(V_TITULO_2,0)=0");
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM miembros") + where + unsetP).toLongLong())
+        db.exec(QStringLiteral("UPDATE miembros SET P_TITULO_1=4, P_TITULO_2=4") + where + unsetP);
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM miembros") + where + unsetV).toLongLong())
+        db.exec(QStringLiteral("UPDATE miembros SET V_TITULO_1=3, V_TITULO_2=4") + where + unsetV);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The station table `mesas`: its rebuild from the census and the number of members to draw.
 
-#include <QtGlobal>
+#include <QString>
 
 class Database;
 class Progress;
@@ -18,6 +18,11 @@ constexpr int kDefaultVocalS = 2;
 // `cinta` (in that order) with the default numbers and its number of voters. One transaction.
 // Returns the number of stations.
 int RebuildStationsFromCensus(Database &db, Progress *progress = nullptr);
+// The same inside the caller's transaction, counting the voters of `censusTable` (a table of
+// the `cinta` layout, "cinta" or "t_new.cinta") whose ORDENCARGA is at most `maxOrder` (all
+// when negative).
+void RebuildStationsFrom(Database &db, const QString &censusTable, qint64 maxOrder,
+                         Progress *progress = nullptr);
 // Sum over all stations of PRESI*PRESI_S + PRESI + VOCAL*VOCAL_S + VOCAL.
 qint64 TotalMembersNeeded(Database &db);
 

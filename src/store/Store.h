@@ -29,7 +29,13 @@ public:
     Database &db() { return m_db; }
 
     void detach(const QString &table);
+    // Attaches the table's file; a file that cannot be read throws StoreError naming it.
     void attach(const QString &table);
+    // Attaches any database file under `schema` (a work file beside the tables).
+    void attachFile(const QString &path, const QString &schema);
+
+    // How long a statement waits for another program's lock before it fails as busy.
+    static constexpr int kBusyTimeoutMs = 2000;
 
     // Shorthands over db().
     void exec(const QString &sql, const QVariantMap &params = {}) { m_db.exec(sql, params); }
