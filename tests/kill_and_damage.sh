@@ -68,7 +68,8 @@ for i in $(seq 1 "$ROUNDS"); do
   sm --yes draw >/dev/null 2>&1
   members=$(q RESULT.DB "SELECT COUNT(*) FROM result")
   delay=$(( T * i / ROUNDS + 20 ))
-  sm --yes load-census "$f" >/dev/null 2>&1 &
+  # The program itself in the background (not a function's subshell): the kill reaches it.
+  "$BIN" --data "$P" --yes load-census "$f" >/dev/null 2>&1 &
   pid=$!
   sleep "$(awk -v d="$delay" 'BEGIN { printf "%.3f", d / 1000 }')"
   kill -9 "$pid" 2>/dev/null
@@ -103,7 +104,7 @@ for i in $(seq 1 "$ROUNDS"); do
   sm general EDAD2=$edad2 >/dev/null
   sm --yes load-census "$W/a.txt" >/dev/null 2>&1 || fail "sorteo $i: carga previa"
   delay=$(( TD * i / ROUNDS + 10 ))
-  sm --yes draw >/dev/null 2>&1 &
+  "$BIN" --data "$P" --yes draw >/dev/null 2>&1 &
   pid=$!
   sleep "$(awk -v d="$delay" 'BEGIN { printf "%.3f", d / 1000 }')"
   kill -9 "$pid" 2>/dev/null
@@ -134,7 +135,7 @@ done
 sm general EDAD2=70 >/dev/null
 
 # --- One long operation per folder -------------------------------------------------------
-sm --yes load-census "$W/b.txt" >/dev/null 2>&1 &
+"$BIN" --data "$P" --yes load-census "$W/b.txt" >/dev/null 2>&1 &
 pid=$!
 sleep 0.3
 out=$(sm --yes load-census "$W/a.txt" 2>&1)

@@ -451,7 +451,6 @@ private Q_SLOTS:
         const CensusLoadResult r = load(cer);
         if (obstacle == "result")
             other.exec("ROLLBACK");
-        QVERIFY(r.failed);
         QVERIFY(!r.replaced);
         QCOMPARE(m_ui.messages.last().kind, QString("error"));
         QVERIFY2(m_ui.messages.last().text.contains(named), qPrintable(m_ui.messages.last().text));

@@ -284,7 +284,9 @@ void CensusLoader::swapIn(const QString &path, qint64 cerLastOrder, bool &commit
     }
     try {
         KeepAlive alive(db, m_progress);
-        Transaction tx(db, Transaction::Exclusive);
+        // Busy: the error names the files another program holds.
+        const std::unique_ptr<Transaction> held = m_store.transaction(Transaction::Exclusive);
+        Transaction &tx = *held;
         db.exec(QStringLiteral("DELETE FROM result"));
         db.exec(QStringLiteral("DELETE FROM resultbck"));
         db.exec(QStringLiteral("DELETE FROM inc"));

@@ -313,7 +313,8 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
     bool incidentFlag = false;
     const QDateTime at = now.isValid() ? now : QDateTime::currentDateTime();
     try {
-        Transaction tx(db);
+        const std::unique_ptr<Transaction> held = store.transaction();
+        Transaction &tx = *held;
         if (cintaVersion(db) != version) {
             current = scan();
             result.currentDraw = current;

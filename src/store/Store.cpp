@@ -105,6 +105,36 @@ void Store::attach(const QString &table)
         m_db.exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(t.schemaName()));
 }
 
+QStringList Store::lockedTableFiles() const
+{
+    QStringList locked;
+    for (const TableDef &t : store::AllTables()) {
+        try {
+            Database probe;
+            probe.open(uriFor(tablePath(t.name)));
+            probe.exec(QStringLiteral("BEGIN EXCLUSIVE; ROLLBACK"));
+        } catch (const StoreError &e) {
+            if ((e.code() & 0xff) == 5 /* SQLITE_BUSY */ || (e.code() & 0xff) == 6)
+                locked << t.fileName();
+        }
+    }
+    return locked;
+}
+
+std::unique_ptr<Transaction> Store::transaction(Transaction::Mode mode)
+{
+    try {
+        return std::make_unique<Transaction>(m_db, mode);
+    } catch (const StoreError &e) {
+        const QStringList locked = lockedTableFiles();
+        if (locked.isEmpty())
+            throw;
+        throw StoreError(e.message() + QStringLiteral(" [") + locked.join(QStringLiteral(", ")) +
+                             QLatin1Char(']'),
+                         e.code());
+    }
+}
+
 qint64 Store::count(const QString &table)
 {
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + store::Table(table).name)
