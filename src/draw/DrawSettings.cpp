@@ -2,6 +2,7 @@
 
 #include "draw/DrawTables.h"
 #include "stations/GeneralData.h"
+#include "stations/Stations.h"
 #include "store/Database.h"
 #include "util/DateUtils.h"
 #include "util/TextUtils.h"
@@ -52,18 +53,16 @@ int DrawStation::places(char role) const
 std::vector<DrawStation> draw::ReadDrawStations(Database &db)
 {
     std::vector<DrawStation> out;
-    Statement st = db.prepare(QStringLiteral(
-        "SELECT DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S FROM mesas ORDER BY dt,sec,mesa"));
-    while (st.step()) {
+    for (const StationRow &r : stations::ReadStations(db)) {
         DrawStation s;
-        s.dt = st.text(0);
-        s.sec = st.text(1);
-        s.mesa = st.text(2);
-        s.nullKey = st.isNull(0) || st.isNull(1) || st.isNull(2);
-        s.presi = int(st.integer(3));
-        s.presiS = int(st.integer(4));
-        s.vocal = int(st.integer(5));
-        s.vocalS = int(st.integer(6));
+        s.dt = r.dt;
+        s.sec = r.sec;
+        s.mesa = r.mesa;
+        s.nullKey = r.keyHasNull();
+        s.presi = r.presi.toInt();
+        s.presiS = r.presiS.toInt();
+        s.vocal = r.vocal.toInt();
+        s.vocalS = r.vocalS.toInt();
         out.push_back(s);
     }
     return out;
