@@ -7,44 +7,6 @@
 #include "util/DateUtils.h"
 #include "util/TextUtils.h"
 
-#include <QVariantMap>
-
-namespace {
-
-int wholeNumber(const QVariantMap &m, const char *field)
-{
-    const QVariant v = m.value(QLatin1String(field));
-    return v.isValid() ? int(v.toLongLong()) : 0;
-}
-
-QString text(const QVariantMap &m, const char *field)
-{
-    return m.value(QLatin1String(field)).toString();
-}
-
-} // namespace
-
-DrawSettings draw::ReadDrawSettings(Database &db)
-{
-    const QVariantMap m = stations::ReadGeneralData(db);
-    DrawSettings s;
-    s.electionDate = m.value(QStringLiteral("FECHAELECTORAL")).toDate();
-    s.electionDateText = util::DateText(s.electionDate);
-    s.drawDateText = util::DateText(m.value(QStringLiteral("FECHASORTEO")).toDate()).left(10);
-    s.drawTime = text(m, "HORASORTEO");
-    s.junta = text(m, "JUNTADE");
-    s.electionType = text(m, "TIPOELECCIONES");
-    s.p1 = wholeNumber(m, "P_TITULO_1");
-    s.p2 = wholeNumber(m, "P_TITULO_2");
-    s.v1 = wholeNumber(m, "V_TITULO_1");
-    s.v2 = wholeNumber(m, "V_TITULO_2");
-    s.edad1 = wholeNumber(m, "EDAD1");
-    s.edad2 = wholeNumber(m, "EDAD2");
-    s.reserveDraws = wholeNumber(m, "NUMSORTEOSRESERVA");
-    s.sortearCere = text(m, "SORTEARCERE");
-    return s;
-}
-
 int DrawStation::places(char role) const
 {
     return role == 'P' ? presi * (presiS + 1) : vocal * (vocalS + 1);
@@ -68,25 +30,7 @@ std::vector<DrawStation> draw::ReadDrawStations(Database &db)
     return out;
 }
 
-bool draw::GeneralDataComplete(const DrawSettings &s, size_t stationCount)
-{
-    return stationCount > 0 && !util::IsBlank(s.electionDateText) && !util::IsBlank(s.junta) &&
-           !util::IsBlank(s.electionType) && !(s.p1 == 0 && s.p2 == 0) &&
-           !(s.v1 == 0 && s.v2 == 0);
-}
-
-QString draw::GeneralDataMissingText()
-{
-    return QStringLiteral("NO HA CUMPLIMENTADO ALGUNO/S DE LOS SIGUIENTES DATOS:\n\n"
-                          "- Fecha de las elecciones\n"
-                          "- Fecha y hora del sorteo\n"
-                          "- Junta Electoral de ...\n"
-                          "- Tipo de elecciones\n"
-                          "- Titulación de presidentes y vocales\n"
-                          "- Mesas Electorales");
-}
-
-bool draw::DrawRequirementsComplete(const DrawSettings &s, size_t stationCount)
+bool draw::DrawRequirementsComplete(const GeneralData &s, size_t stationCount)
 {
     return stationCount > 0 && s.p2 != 0 && s.v2 != 0 && s.electionDate.isValid();
 }

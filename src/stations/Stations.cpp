@@ -42,12 +42,12 @@ int stations::RebuildStationsFromCensus(Database &db, Progress *progress)
 {
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM mesas"));
-    Statement groups = db.prepare(QStringLiteral(
-        "SELECT DISTINCT distrito,seccion,mesa,COUNT(*) AS numelectores FROM cinta "
-        "GROUP BY distrito,seccion,mesa ORDER BY distrito,seccion,mesa"));
-    Statement ins = db.prepare(QStringLiteral(
-        "INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES) "
-        "VALUES (?,?,?,?,?,?,?,?)"));
+    Statement groups = db.prepare(
+        QStringLiteral("SELECT DISTINCT distrito,seccion,mesa,COUNT(*) AS numelectores FROM cinta "
+                       "GROUP BY distrito,seccion,mesa ORDER BY distrito,seccion,mesa"));
+    Statement ins = db.prepare(
+        QStringLiteral("INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES) "
+                       "VALUES (?,?,?,?,?,?,?,?)"));
     int n = 0;
     while (groups.step()) {
         ins.bind(1, groups.value(0)).bind(2, groups.value(1)).bind(3, groups.value(2));
