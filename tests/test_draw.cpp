@@ -9,6 +9,7 @@
 #include "shell/StartUp.h"
 #include "store/FolderLock.h"
 #include "store/PendingWork.h"
+#include "stations/StationsTexts.h"
 #include "store/ProgramFolder.h"
 #include "store/StoreTexts.h"
 #include "store/Store.h"
@@ -340,7 +341,7 @@ void TestDraw::eligibility()
     f.general({{"FECHAELECTORAL", election}, {"SORTEARCERE", cere}});
     f.station("A", 1, 0, 1, 0);
     f.voter(voter);
-    const DrawSettings s = draw::ReadDrawSettings(f.db());
+    const GeneralData s = GeneralData::Read(f.db());
     const auto stations = draw::ReadDrawStations(f.db());
     CandidatePool pool;
     pool.load(
@@ -507,7 +508,7 @@ void TestDraw::settingsOutOfRange()
     QCOMPARE(r.outcome, DrawOutcome::Stopped);
     QCOMPARE(f.ui.messages.size(), 1);
     QCOMPARE(f.ui.messages[0].title, QStringLiteral("Atneción"));
-    QCOMPARE(f.ui.messages[0].text, draw::GeneralDataMissingText());
+    QCOMPARE(f.ui.messages[0].text, stations::text::GeneralDataIncomplete());
     QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
     QCOMPARE(f.count("SELECT COUNT(*) FROM cinta WHERE numsorteo<>0"), 0);
 }
@@ -599,7 +600,7 @@ void TestDraw::stopsAtChecks()
         QCOMPARE(f.run().outcome, DrawOutcome::Stopped);
         QCOMPARE(f.ui.messages.size(), 1);
         QCOMPARE(f.ui.messages[0].title, QStringLiteral("Atneción"));
-        QCOMPARE(f.ui.messages[0].text, draw::GeneralDataMissingText());
+        QCOMPARE(f.ui.messages[0].text, stations::text::GeneralDataIncomplete());
     }
     {
         Fixture f; // the user says No

@@ -1,6 +1,7 @@
 #include "census/CensusLoader.h"
 
 #include "census/CensusRecord.h"
+#include "census/CensusTexts.h"
 #include "stations/Stations.h"
 #include "store/BulkInsert.h"
 #include "store/ErrorText.h"
@@ -23,23 +24,8 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Carga ficheros sorteo");
-const QString kErrorTitle = QStringLiteral("Error carga ficheros sorteo");
-const QString kPhase = QStringLiteral("  Cargando fichero sorteo ...");
 // Schema of the new census file on the store's connection while it is swapped in.
 const QString kNewSchema = QStringLiteral("t_cinta_nuevo");
-
-QString oldCensusKept()
-{
-    return QStringLiteral("EL CENSO ANTERIOR, CON SUS MESAS, SORTEOS E INCIDENCIAS, SE CONSERVA "
-                          "SIN CAMBIOS.");
-}
-
-QString finishedAtNextStart()
-{
-    return QStringLiteral("LOS DATOS DE LA CARGA YA ESTÁN GUARDADOS: LA CARGA SE TERMINARÁ LA "
-                          "PRÓXIMA VEZ QUE SE ABRA EL PROGRAMA.");
-}
 
 QString uriFor(const QString &path)
 {
@@ -72,25 +58,21 @@ bool CensusLoader::confirm(const CensusLoadRequest &request)
     if (!util::CheckDateFormat(m_ui, true))
         return false;
     if (!QFileInfo(cer).isFile()) {
-        m_ui.warn(kTitle,
-                  QStringLiteral(
-                      "EL FICHERO C.E.R. (CENSO DE ESPAÑOLES RESIDENTES) INDICADO NO EXISTE"));
+        m_ui.warn(census::text::LoadTitle(),
+                  census::text::CerMissing());
         return false;
     }
     if (request.loadCere && !QFileInfo(cere).isFile()) {
-        m_ui.warn(kTitle, QStringLiteral("EL FICHERO C.E.R.E. (CENSO DE EXTRANJEROS RESIDENTES EN "
-                                         "ESPAÑA) INDICADO NO EXISTE"));
+        m_ui.warn(census::text::LoadTitle(), census::text::CereMissing());
         return false;
     }
     // Another program's long operation: refused before the question.
     const QString running = FolderLock::runningOperation(m_store.folder());
     if (!running.isEmpty()) {
-        m_ui.error(kErrorTitle, store::text::FolderBusy(running, m_store.folder()));
+        m_ui.error(census::text::LoadErrorTitle(), store::text::FolderBusy(running, m_store.folder()));
         return false;
     }
-    return m_ui.ask(kTitle, QStringLiteral("SI TODAVIA NO HA HECHO LA CARGA DE LOS FICHEROS DEL "
-                                           "SORTEO\n¿ DESEA HACERLA AHORA ?\n\n** Si ya hay datos "
-                                           "cargados serán borrados **"));
+    return m_ui.ask(census::text::LoadTitle(), census::text::LoadQuestion());
 }
 
 CensusLoadResult CensusLoader::run(const CensusLoadRequest &request, bool *started)
@@ -145,7 +127,7 @@ CensusLoadResult CensusLoader::load(const CensusLoadRequest &request,
     auto stop = [&](const QString &text) {
         result.failed = true;
         done();
-        m_ui.error(kErrorTitle, text);
+        m_ui.error(census::text::LoadErrorTitle(), text);
         return result;
     };
 
@@ -201,19 +183,19 @@ CensusLoadResult CensusLoader::load(const CensusLoadRequest &request,
         if (!committed)
             removeWorkFile(newPath);
         return stop(store::ErrorText(e) + QStringLiteral("\n\n") +
-                    (committed ? finishedAtNextStart() : oldCensusKept()));
+                    (committed ? census::text::FinishedAtNextStart() : census::text::OldCensusKept()));
     }
     done();
     if (!result.failed)
-        m_ui.info(kTitle,
-                  QStringLiteral("EL PROCESO DE CARGA DE FICHEROS DEL SORTEO HA FINALIZADO"));
+        m_ui.info(census::text::LoadTitle(),
+                  census::text::LoadFinished());
     return result;
 }
 
 CensusLoader::FileOutcome CensusLoader::loadFile(Database &target, const QString &path,
                                                  qint64 &order)
 {
-    m_progress.phase(kPhase);
+    m_progress.phase(census::text::LoadPhase());
     m_progress.count(QString::number(order));
 
     FileOutcome outcome = FileOutcome::Loaded;
@@ -230,12 +212,7 @@ CensusLoader::FileOutcome CensusLoader::loadFile(Database &target, const QString
         const bool whole = bulk->addAll(reader, numbers, last);
         if (!whole) {
             m_progress.hide();
-            m_ui.error(kErrorTitle,
-                       QStringLiteral("ATENCION, EL FICHERO ") + path +
-                           QStringLiteral(" NO PUEDE SER CARGADO POR\nNO TENER LA LONGITUD "
-                                          "ESPERADA.\n\nCOMPRUEBE SI ESTA CARGANDO EL "
-                                          "FICHERO CORRECTO.\nSI EL FICHERO ESTA COMPRIMIDO, "
-                                          "ANTES DE CARGARLO\nDEBE DESCOMPRIMIRLO."));
+            m_ui.error(census::text::LoadErrorTitle(), census::text::WrongLength(path));
             outcome = FileOutcome::Failed;
         }
         bulk->finish();
@@ -253,15 +230,14 @@ CensusLoader::FileOutcome CensusLoader::loadFile(Database &target, const QString
                   : kept                                            ? FileOutcome::Failed
                                                                     : FileOutcome::Broken;
         m_progress.hide();
-        QString text = QStringLiteral("ERROR DE CARGA EN EL FICHERO ") + path +
-                       QStringLiteral(" DEL SORTEO");
+        QString text = census::text::LoadError(path);
         // What happened, when it is a failure the user can act on (a full disk, ...).
         const auto *se = dynamic_cast<const StoreError *>(&e);
         if (se && !store::FailureCause(se->code()).isEmpty())
             text += QStringLiteral("\n\n") + store::ErrorText(e);
         if (outcome == FileOutcome::Broken)
-            text += QStringLiteral("\n\n") + oldCensusKept();
-        m_ui.error(kErrorTitle, text);
+            text += QStringLiteral("\n\n") + census::text::OldCensusKept();
+        m_ui.error(census::text::LoadErrorTitle(), text);
     }
     bulk.reset();
     m_progress.hide();
@@ -271,7 +247,7 @@ CensusLoader::FileOutcome CensusLoader::loadFile(Database &target, const QString
 void CensusLoader::swapIn(const QString &path, qint64 cerLastOrder, bool &committed)
 {
     Database &db = m_store.db();
-    m_progress.phase(kPhase);
+    m_progress.phase(census::text::LoadPhase());
     if (!store::SyncFile(path))
         throw StoreError(store::text::CannotWrite(path));
     // The old census is not read meanwhile (and the connection takes ten files at most).

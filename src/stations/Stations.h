@@ -1,7 +1,11 @@
 #pragma once
 // The station table `mesas`: its rebuild from the census and the number of members to draw.
 
+#include "stations/StationRow.h"
+
+#include <QList>
 #include <QString>
+#include <QtGlobal>
 
 class Database;
 class Progress;
@@ -23,6 +27,8 @@ int RebuildStationsFromCensus(Database &db, Progress *progress = nullptr);
 // when negative).
 void RebuildStationsFrom(Database &db, const QString &censusTable, qint64 maxOrder,
                          Progress *progress = nullptr);
+// Every row of `mesas` in key order (dt, sec, mesa). The one reader of the station table.
+QList<StationRow> ReadStations(Database &db);
 // Sum over all stations of PRESI*PRESI_S + PRESI + VOCAL*VOCAL_S + VOCAL.
 qint64 TotalMembersNeeded(Database &db);
 
