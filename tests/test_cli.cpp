@@ -89,7 +89,10 @@ private Q_SLOTS:
         // Refused values write nothing, not even the valid ones given with them.
         for (const QStringList &bad :
              {QStringList{"EDAD1=20", "FECHASORTEO=31/02/2023"},
-              QStringList{"EDAD1=20", "EDAD2=diez"}, QStringList{"EDAD1=20", "NOEXISTE=1"}}) {
+              QStringList{"EDAD1=20", "EDAD2=diez"}, QStringList{"EDAD1=20", "NOEXISTE=1"},
+              QStringList{"EDAD1=20", "EDAD2=-2147483648"},
+              QStringList{"EDAD1=20", "NUMSORTEOSRESERVA=2147483647"},
+              QStringList{"EDAD1=20", "HORASORTEO=25:99"}}) {
             r = run(QStringList{"--data", data(), "general"} + bad);
             QCOMPARE(r.rc, 2);
             QVERIFY(!r.err.isEmpty());
