@@ -3,6 +3,12 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace {
+
+constexpr char kEndOfFileByte = 0x1A;
+
+} // namespace
+
 bool LineReader::fill()
 {
     if (m_eof)
@@ -18,6 +24,14 @@ bool LineReader::fill()
     const qint64 n = m_file.read(m_buffer.data() + m_end, qint64(m_buffer.size()) - m_end);
     if (n < 0)
         throw std::runtime_error(m_file.errorString().toStdString());
+    // The end-of-file byte ends the file where it stands.
+    const char *eofByte = static_cast<const char *>(
+        std::memchr(m_buffer.data() + m_end, kEndOfFileByte, size_t(n)));
+    if (eofByte) {
+        m_eof = true;
+        m_end = eofByte - m_buffer.data();
+        return eofByte > m_buffer.data() + tail;
+    }
     if (n == 0) {
         m_eof = true;
         return false;

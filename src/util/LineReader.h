@@ -1,6 +1,7 @@
 #pragma once
 // Reads a text file as lines of bytes, in large blocks. A line ends at CR LF, LF or CR; the
-// line end is not part of the line. The line stays valid until the next call.
+// line end is not part of the line. The line stays valid until the next call. An end-of-file
+// byte (0x1A, as DOS programs write it) ends the file: nothing from it on is read.
 
 #include <QFile>
 #include <QString>

@@ -1,0 +1,52 @@
+#pragma once
+// The texts of the electoral list exhibition: its load and its search.
+
+#include <QString>
+
+namespace lists::text {
+
+inline QString LoadTitle()
+{
+    return QStringLiteral("Carga EXPOSICION LISTAS");
+}
+inline QString FileMissing()
+{
+    return QStringLiteral("EL FICHERO DE EXPOSICION LISTAS INDICADO NO EXISTE");
+}
+inline QString LoadQuestion()
+{
+    return QStringLiteral("¿ Desea cargar el fichero de EXPOSICION LISTAS ?");
+}
+inline QString LoadPhase()
+{
+    return QStringLiteral("  Cargando fichero exposición listas ...");
+}
+inline QString LengthTitle()
+{
+    return QStringLiteral("Error carga");
+}
+inline QString LengthMessage()
+{
+    return QStringLiteral("ATENCION, EL FICHERO NO PUEDE SER CARGADO POR\nNO TENER LA LONGITUD "
+                          "ESPERADA.\n\nCOMPRUEBE SI ESTA CARGANDO EL FICHERO CORRECTO.\nSI EL "
+                          "FICHERO ESTA COMPRIMIDO, ANTES DE CARGARLO\nDEBE DESCOMPRIMIRLO.");
+}
+inline QString LoadFinished()
+{
+    return QStringLiteral("EL PROCESO DE CARGA HA FINALIZADO");
+}
+inline QString LoadFailed()
+{
+    return QStringLiteral("ERROR DE CARGA EN EL FICHERO EXPOSICION LISTAS");
+}
+
+inline QString SearchTitle()
+{
+    return QStringLiteral("Atención");
+}
+inline QString NothingFound()
+{
+    return QStringLiteral("No existen personas que cumplan la consulta solicitada");
+}
+
+} // namespace lists::text
