@@ -81,6 +81,7 @@ TVBusperso::TVBusperso(BigTableModel &census, Interaction &ui, QWidget *parent,
     if (withExclusions)
         m_tabs->addTab(exclusionsTab(), QStringLiteral("&6. - Filtrar exclusiones "));
     m_tabs->setCurrentIndex(0);
+    m_tabs->setUsesScrollButtons(false); // every tab caption shown whole
 
     auto *procesar = new QPushButton(QStringLiteral("&Procesar"), this);
     procesar->setObjectName(QStringLiteral("btProcesar"));
@@ -97,7 +98,7 @@ TVBusperso::TVBusperso(BigTableModel &census, Interaction &ui, QWidget *parent,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
-    resize(640, 260);
+    resize(qMax(640, minimumSizeHint().width()), 260);
     if (parent)
         move(parent->window()->geometry().center() - rect().center());
 }
