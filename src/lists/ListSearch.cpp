@@ -1,7 +1,8 @@
 #include "lists/ListSearch.h"
 
 #include "lists/ListView.h"
-#include "lists/ListsTexts.h"
+#include "census/CensusTexts.h"
+#include "util/UtilTexts.h"
 #include "util/Interaction.h"
 #include "util/Messages.h"
 #include "views/BigTableModel.h"
@@ -47,11 +48,11 @@ bool lists::RunListSearch(BigTableModel &list, const ListSearchInput &input, Int
         list.setStatement(ListSearchStatement(input));
     } catch (...) {
         if (list.rowCount() == 0)
-            ui.warn(text::SearchTitle(), text::NothingFound());
+            ui.warn(util::text::Attention(), census::text::NobodyFound());
         throw;
     }
     if (list.rowCount() == 0) {
-        ui.warn(text::SearchTitle(), text::NothingFound());
+        ui.warn(util::text::Attention(), census::text::NobodyFound());
         return false;
     }
     return true;

@@ -1,5 +1,5 @@
 #pragma once
-// The texts of the electoral list exhibition: its load and its search.
+// The texts of the electoral list load (its search says what the census search says).
 
 #include <QString>
 
@@ -38,15 +38,6 @@ inline QString LoadFinished()
 inline QString LoadFailed()
 {
     return QStringLiteral("ERROR DE CARGA EN EL FICHERO EXPOSICION LISTAS");
-}
-
-inline QString SearchTitle()
-{
-    return QStringLiteral("Atención");
-}
-inline QString NothingFound()
-{
-    return QStringLiteral("No existen personas que cumplan la consulta solicitada");
 }
 
 } // namespace lists::text

@@ -37,7 +37,7 @@ ViewStatement closedStatement()
 } // namespace
 
 PageList::PageList(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(8, parent), m_store(store), m_ui(ui),
+    : AssistantPage(8, store, ui, parent),
       m_model(lists::MakeListModel(store.db())), m_statement(lists::InitialStatement()),
       m_sortColumn(QStringLiteral("DISTRITO"))
 {

@@ -39,9 +39,9 @@ public:
 
     // Entering list mode: the view opened with its statement, the search button enabled
     // exactly when the list has rows, the count refreshed, the general tab shown.
-    virtual void openView();
+    void openView();
     // Leaving list mode: the view closed (it shows no rows and reads nothing).
-    virtual void closeView();
+    void closeView();
     // "Regs: shown / total".
     void refreshCount();
 
@@ -78,8 +78,6 @@ private:
     void showStatement();
     void markSortTitle();
 
-    Store &m_store;
-    Interaction &m_ui;
     std::unique_ptr<BigTableModel> m_model;
     ViewStatement m_statement;
     QString m_sortColumn;
