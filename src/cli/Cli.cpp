@@ -27,6 +27,11 @@ const CliCommand kCommands[] = {
      cli::CmdDraw},
     {"results", "results [--draw N] --csv  miembros de un sorteo", cli::CmdResults},
     {"incidents", "incidents                 incidencias del último sorteo", cli::CmdIncidents},
+    {"load-list", "load-list FICHERO [--yes]  carga el fichero de exposición de listas",
+     cli::CmdLoadList},
+    {"list", "list [--order CAMPO] [--search TIPO VALOR...] [--match TIPO] --csv  filas de la "
+             "lista (TIPO: nombres AP1 AP2 NOMBRE, documento, fecha DESDE HASTA, nie, nia)",
+     cli::CmdList},
 };
 
 const CliCommand *findCommand(const QString &name)

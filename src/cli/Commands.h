@@ -13,5 +13,7 @@ int CmdStations(CliContext &ctx);
 int CmdDraw(CliContext &ctx);
 int CmdResults(CliContext &ctx);
 int CmdIncidents(CliContext &ctx);
+int CmdLoadList(CliContext &ctx);
+int CmdList(CliContext &ctx);
 
 } // namespace cli
