@@ -229,9 +229,10 @@ private Q_SLOTS:
         QTest::newRow("CR") << QByteArray("\r") << QByteArray() << 561 << 3LL << false;
         QTest::newRow("end-of-file byte") << QByteArray("\r\n") << QByteArray("\x1a") << 561
                                           << 3LL << false;
+        // Only line ends may follow the end-of-file byte: text after it is a line of its own.
         QTest::newRow("end-of-file byte and more") << QByteArray("\r\n")
                                                    << QByteArray("\x1a\r\nrest") << 561 << 3LL
-                                                   << false;
+                                                   << true;
         QTest::newRow("562") << QByteArray("\r\n") << QByteArray() << 562 << 3LL << false;
         QTest::newRow("560") << QByteArray("\r\n") << QByteArray() << 560 << 1LL << true;
         QTest::newRow("563") << QByteArray("\n") << QByteArray() << 563 << 1LL << true;
