@@ -11,6 +11,10 @@ int CmdStatus(CliContext &ctx);
 int CmdLoadCensus(CliContext &ctx);
 int CmdStations(CliContext &ctx);
 int CmdDraw(CliContext &ctx);
+int CmdDraws(CliContext &ctx);
+int CmdDeleteDraws(CliContext &ctx);
+int CmdSubstitute(CliContext &ctx);
+int CmdRecover(CliContext &ctx);
 int CmdResults(CliContext &ctx);
 int CmdIncidents(CliContext &ctx);
 

@@ -1,6 +1,7 @@
 #include "draw/DrawSettings.h"
 
 #include "draw/DrawTables.h"
+#include "draw/DrawTexts.h"
 #include "stations/GeneralData.h"
 #include "store/Database.h"
 #include "util/DateUtils.h"
@@ -16,7 +17,7 @@ int wholeNumber(const QVariantMap &m, const char *field)
     return v.isValid() ? int(v.toLongLong()) : 0;
 }
 
-QString text(const QVariantMap &m, const char *field)
+QString textOf(const QVariantMap &m, const char *field)
 {
     return m.value(QLatin1String(field)).toString();
 }
@@ -30,9 +31,9 @@ DrawSettings draw::ReadDrawSettings(Database &db)
     s.electionDate = m.value(QStringLiteral("FECHAELECTORAL")).toDate();
     s.electionDateText = util::DateText(s.electionDate);
     s.drawDateText = util::DateText(m.value(QStringLiteral("FECHASORTEO")).toDate()).left(10);
-    s.drawTime = text(m, "HORASORTEO");
-    s.junta = text(m, "JUNTADE");
-    s.electionType = text(m, "TIPOELECCIONES");
+    s.drawTime = textOf(m, "HORASORTEO");
+    s.junta = textOf(m, "JUNTADE");
+    s.electionType = textOf(m, "TIPOELECCIONES");
     s.p1 = wholeNumber(m, "P_TITULO_1");
     s.p2 = wholeNumber(m, "P_TITULO_2");
     s.v1 = wholeNumber(m, "V_TITULO_1");
@@ -40,7 +41,7 @@ DrawSettings draw::ReadDrawSettings(Database &db)
     s.edad1 = wholeNumber(m, "EDAD1");
     s.edad2 = wholeNumber(m, "EDAD2");
     s.reserveDraws = wholeNumber(m, "NUMSORTEOSRESERVA");
-    s.sortearCere = text(m, "SORTEARCERE");
+    s.sortearCere = textOf(m, "SORTEARCERE");
     return s;
 }
 
@@ -78,13 +79,7 @@ bool draw::GeneralDataComplete(const DrawSettings &s, size_t stationCount)
 
 QString draw::GeneralDataMissingText()
 {
-    return QStringLiteral("NO HA CUMPLIMENTADO ALGUNO/S DE LOS SIGUIENTES DATOS:\n\n"
-                          "- Fecha de las elecciones\n"
-                          "- Fecha y hora del sorteo\n"
-                          "- Junta Electoral de ...\n"
-                          "- Tipo de elecciones\n"
-                          "- Titulación de presidentes y vocales\n"
-                          "- Mesas Electorales");
+    return text::MissingData();
 }
 
 bool draw::DrawRequirementsComplete(const DrawSettings &s, size_t stationCount)
@@ -111,14 +106,8 @@ BirthWindow draw::BirthDateWindow(const QDate &election, int edad1, int edad2)
 
 QString draw::IncidentText(int numsorteo, const DrawStation &st, char role, bool none, int places)
 {
-    return QStringLiteral("SORTEO Nº ") + QString::number(numsorteo) + QStringLiteral(" - ") +
-           DrawKindText(numsorteo, true) + QStringLiteral(" DISTRITO ") + st.dt +
-           QStringLiteral(" SECCION ") + st.sec + QStringLiteral(" MESA ") + st.mesa +
-           QStringLiteral(":\n") +
-           (none ? QStringLiteral("No existen habitantes censados que cumplan los requisitos "
-                                  "para las")
-                 : QStringLiteral("No existen suficientes habitantes censados que cumplan "
-                                  "los requisitos para las")) +
-           QLatin1Char('\n') + QString::number(places) + QStringLiteral(" plazas de ") +
-           (role == 'P' ? QStringLiteral("PRESIDENTE/A") : QStringLiteral("VOCAL"));
+    const QString crlf = QStringLiteral("\r\n");
+    return text::IncidentHead(numsorteo, DrawKindText(numsorteo, true), st.dt, st.sec, st.mesa) +
+           crlf + (none ? text::NoCandidates() : text::FewCandidates()) + crlf +
+           text::Places(places, role);
 }
