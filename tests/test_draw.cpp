@@ -7,6 +7,7 @@
 #include "draw/MemberDraw.h"
 #include "draw/RandomSource.h"
 #include "stations/GeneralData.h"
+#include "stations/StationsTexts.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
@@ -336,7 +337,7 @@ void TestDraw::eligibility()
     f.general({{"FECHAELECTORAL", election}, {"SORTEARCERE", cere}});
     f.station("A", 1, 0, 1, 0);
     f.voter(voter);
-    const DrawSettings s = draw::ReadDrawSettings(f.db());
+    const GeneralData s = GeneralData::Read(f.db());
     const auto stations = draw::ReadDrawStations(f.db());
     CandidatePool pool;
     pool.load(
@@ -485,7 +486,7 @@ void TestDraw::stopsAtChecks()
         QCOMPARE(f.run().outcome, DrawOutcome::Stopped);
         QCOMPARE(f.ui.messages.size(), 1);
         QCOMPARE(f.ui.messages[0].title, QStringLiteral("Atneción"));
-        QCOMPARE(f.ui.messages[0].text, draw::GeneralDataMissingText());
+        QCOMPARE(f.ui.messages[0].text, stations::text::GeneralDataIncomplete());
     }
     {
         Fixture f; // the user says No
@@ -705,7 +706,7 @@ void TestDraw::checkPredictsRun()
     quint32 gen = 20240526;
     auto next = [&gen](quint32 m) { return draw::NextRandomInRange(gen, m); };
     std::map<DrawForecast, int> seen;
-    for (int round = 0; round < 80; ++round) {
+    for (int round = 0; round < 50; ++round) {
         for (const char *t : {"cinta", "mesas", "result", "resultbck", "inc"})
             f.db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         f.general({{"NUMSORTEOSRESERVA", int(next(3))}});

@@ -1,5 +1,6 @@
 #include "census/CensusView.h"
 
+#include "census/CensusTexts.h"
 #include "store/Database.h"
 #include "util/Interaction.h"
 #include "views/MunicipalityLookup.h"
@@ -109,8 +110,8 @@ QString census::CensusCountText(const BigTableModel &model)
 ExclusionButton census::ExclusionButtonFor(const BigTableModel &model, int row)
 {
     if (model.fieldValue(row, QStringLiteral("EXCLUIRSORTEO")).toString() == QLatin1String("S"))
-        return {QStringLiteral("+"), QStringLiteral("Incluir elector en el sorteo")};
-    return {QStringLiteral("-"), QStringLiteral("Excluir elector del sorteo")};
+        return {QStringLiteral("+"), text::IncludeTitle()};
+    return {QStringLiteral("-"), text::ExcludeTitle()};
 }
 
 bool census::ToggleExclusion(BigTableModel &model, int row, Interaction &ui)
@@ -119,13 +120,8 @@ bool census::ToggleExclusion(BigTableModel &model, int row, Interaction &ui)
         return false;
     const bool excluded =
         model.fieldValue(row, QStringLiteral("EXCLUIRSORTEO")).toString() == QLatin1String("S");
-    const bool yes =
-        excluded ? ui.ask(QStringLiteral("Incluir elector en el sorteo"),
-                          QStringLiteral("¿¿ Está seguro que debe incluir a éste elector del "
-                                         "sorteo elctoral ??"))
-                 : ui.ask(QStringLiteral("Excluir elector del sorteo"),
-                          QStringLiteral("¿¿ Está seguro que debe excluir a éste elector del "
-                                         "sorteo elctoral ??"));
+    const bool yes = excluded ? ui.ask(text::IncludeTitle(), text::IncludeQuestion())
+                              : ui.ask(text::ExcludeTitle(), text::ExcludeQuestion());
     if (!yes)
         return false;
     model.setFieldValue(row, QStringLiteral("EXCLUIRSORTEO"),

@@ -3,6 +3,7 @@
 #include "draw/CandidatePool.h"
 #include "draw/DrawTables.h"
 #include "draw/DrawTexts.h"
+#include "stations/StationsTexts.h"
 #include "store/Database.h"
 
 #include <algorithm>
@@ -103,12 +104,12 @@ DrawCheckReport draw::CheckDraw(Database &db)
 {
     DrawCheckReport report;
     report.nextDraw = SiguienteNumSorteo(db);
-    const DrawSettings s = ReadDrawSettings(db);
+    const GeneralData s = GeneralData::Read(db);
     const std::vector<DrawStation> stations = ReadDrawStations(db);
     if (s.reserveDraws + 1 < report.nextDraw)
         report.problems << text::Limit(s.reserveDraws);
-    if (!GeneralDataComplete(s, stations.size()))
-        report.problems << text::MissingData();
+    if (!s.completeForDraw(stations.size()))
+        report.problems << stations::text::GeneralDataIncomplete();
     else if (!DrawRequirementsComplete(s, stations.size()))
         report.problems << text::Requirements();
     if (!DrawRequirementsComplete(s, stations.size()))

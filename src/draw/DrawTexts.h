@@ -6,35 +6,12 @@
 
 namespace draw::text {
 
-// The draw run.
-inline QString LimitTitle()
-{
-    return QStringLiteral("Nº sorteos");
-}
+// The checks before a draw.
 inline QString Limit(int reserveDraws)
 {
     return QStringLiteral("EL Nº MAXIMO DE SORTEOS INDICADO EN DATOS GENERALES ES:\n"
                           "1 PRINCIPAL Y ") +
            QString::number(reserveDraws) + QStringLiteral(" DE RESERVA");
-}
-// The title of the general-data warning, misspelt as the program has always shown it.
-inline QString MissingDataTitle()
-{
-    return QStringLiteral("Atneción");
-}
-inline QString MissingData()
-{
-    return QStringLiteral("NO HA CUMPLIMENTADO ALGUNO/S DE LOS SIGUIENTES DATOS:\n\n"
-                          "- Fecha de las elecciones\n"
-                          "- Fecha y hora del sorteo\n"
-                          "- Junta Electoral de ...\n"
-                          "- Tipo de elecciones\n"
-                          "- Titulación de presidentes y vocales\n"
-                          "- Mesas Electorales");
-}
-inline QString RequirementsTitle()
-{
-    return QStringLiteral("Carga fichero CENSO");
 }
 inline QString Requirements()
 {
@@ -44,36 +21,6 @@ inline QString BadBirthWindow()
 {
     return QStringLiteral("LA FECHA DE LAS ELECCIONES Y LAS EDADES DE LOS REQUISITOS NO DAN "
                           "FECHAS DE NACIMIENTO VÁLIDAS.");
-}
-inline QString StartQuestion()
-{
-    return QStringLiteral("¿ DESEA COMENZAR EL SORTEO ?");
-}
-inline QString VoterGone(qint64 ordencarga)
-{
-    return QStringLiteral("EL ELECTOR CON ORDEN DE CARGA %1 YA NO ESTÁ EN EL CENSO")
-        .arg(ordencarga);
-}
-inline QString RunUndone()
-{
-    return QStringLiteral("SE HA PRODUCIDO UN ERROR DURANTE EL SORTEO. SE HAN DESHECHO TODOS "
-                          "LOS CAMBIOS DEL SORTEO: LAS TABLAS QUEDAN COMO ESTABAN ANTES DE "
-                          "INICIARLO.");
-}
-inline QString Generating(int n, const QString &kind)
-{
-    return QStringLiteral("  Generando sorteo nº ") + QString::number(n) + QStringLiteral(" - ") +
-           kind;
-}
-inline QString Preparing(int n, const QString &kind)
-{
-    return QStringLiteral("  Preparando resultados sorteo nº ") + QString::number(n) +
-           QStringLiteral(" - ") + kind;
-}
-inline QString MembersCount(qint64 done, qint64 total)
-{
-    return QString::number(done) + QStringLiteral(" de ") + QString::number(total) +
-           QStringLiteral(" miembros");
 }
 
 // Incidents: the head, the sentence of each form and the places.

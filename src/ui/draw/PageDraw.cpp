@@ -40,7 +40,7 @@ QFrame *panel(const char *name, QWidget *parent)
 } // namespace
 
 PageDraw::PageDraw(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(4, parent), m_store(store), m_ui(ui),
+    : AssistantPage(4, store, ui, parent),
       m_random(std::make_unique<ClockRandomSource>())
 {
     m_options = new QGroupBox(QStringLiteral(" Elija una opción "), body());

@@ -28,12 +28,12 @@ public:
     PageDraw(Store &store, Interaction &ui, QWidget *parent = nullptr);
     ~PageDraw() override;
     // True when "Realizar nuevo sorteo" is chosen.
-    virtual bool newDrawChosen() const;
+    bool newDrawChosen() const;
     // Chooses an option as the user would (the panels follow, optionChanged is emitted).
     void chooseNewDraw(bool newDraw);
     // ListaSorteos: the list of the draws already made; with draws, option 1 and the first
     // entry chosen (draw 1 current). Store errors throw.
-    virtual void refreshDrawList();
+    void refreshDrawList();
     // Chooses the entry of draw `number` when the list has it (rbSorteosRealizadosClick).
     void chooseDraw(int number);
     // The draw numbers listed, in order.
@@ -66,13 +66,9 @@ Q_SIGNALS:
     // A run ended (after the window was unlocked).
     void drawRunEnded(const DrawRunResult &result);
 
-protected:
-    Store &m_store;
-    Interaction &m_ui;
+private:
     QRadioButton *m_newDraw;
     QRadioButton *m_earlierDraw;
-
-private:
     QWidget *buildNewDrawPanel();
     QWidget *buildEarlierDrawPanel();
     void rbOpcionSorteoClick();

@@ -19,7 +19,7 @@ public:
     PageIncidents(Store &store, Interaction &ui, QWidget *parent = nullptr);
     // `lbInc1` and `MemoInc` from the incidents stored now (MuestraAvisoInc; store errors
     // throw).
-    virtual void showVerdict();
+    void showVerdict();
     // After a failed run: the verdict and the incident texts.
     void showIncidents(const QString &verdict, const QStringList &incidents);
 
@@ -28,9 +28,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-
-    Store &m_store;
-    Interaction &m_ui;
 
 private:
     QLabel *m_verdict = nullptr;

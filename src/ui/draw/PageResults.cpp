@@ -31,7 +31,7 @@ struct BusyCursor
 } // namespace
 
 PageResults::PageResults(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(5, parent), m_store(store), m_ui(ui),
+    : AssistantPage(5, store, ui, parent),
       m_model(draw::MakeMemberModel(store.db(), MemberGrid::Results))
 {
     setHeading(shell::PageHeading(5));

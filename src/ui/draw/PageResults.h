@@ -22,10 +22,10 @@ public:
     PageResults(Store &store, Interaction &ui, QWidget *parent = nullptr);
     ~PageResults() override;
     // `btSustituirElector` and `btRecuperarElector` shown exactly when `visible`.
-    virtual void showSubstitutionButtons(bool visible);
+    void showSubstitutionButtons(bool visible);
     // Results page set-up for a draw: the member view, heading, member count and print
     // button (store errors throw).
-    virtual void setUp(int drawNumber);
+    void setUp(int drawNumber);
     // `lbElegidos`: "Miembros: n".
     void setMembersLabel(const QString &text);
     int drawNumber() const { return m_draw; }
@@ -53,8 +53,6 @@ private:
     // Reads the members again after a substitution, keeping the grid on the same row.
     void reloadMembers();
 
-    Store &m_store;
-    Interaction &m_ui;
     std::unique_ptr<BigTableModel> m_model;
     int m_draw = 0;
     QLabel *m_members = nullptr;
