@@ -485,6 +485,20 @@ private Q_SLOTS:
         QCOMPARE(m_ui.messages[0].title, QString("Sorteo"));
     }
 
+    void incidentsPageReadsInc()
+    {
+        // Incidents left by an earlier run are shown when the page is shown, as lines.
+        m_store->exec("INSERT INTO inc (ID,INC) VALUES (1,'SORTEO Nº 1 - PRINCIPAL DISTRITO 01 "
+                      "SECCION 001 MESA A:' || char(13,10) || 'No existen' || char(13,10) || "
+                      "'3 plazas de VOCAL')");
+        m_w->flow().showPage(6);
+        QCOMPARE(m_w->pageIncidents()->memoInc()->toPlainText(),
+                 QString("SORTEO Nº 1 - PRINCIPAL DISTRITO 01 SECCION 001 MESA A:\nNo existen\n"
+                         "3 plazas de VOCAL\n"));
+        QCOMPARE(m_w->pageIncidents()->lbInc1()->text(),
+                 QString("EL SORTEO NO TIENE VALIDEZ. Se han producido incidencias.\n"
+                         "¡¡ Corrija las incidencias y repita el Sorteo. !!"));
+    }
 };
 
 QTEST_MAIN(TestDrawPage)

@@ -48,11 +48,14 @@ ViewStatement draw::MembersOfDraw(int numsorteo)
 
 Statement draw::SelectMembers(Database &db, int numsorteo)
 {
-    const TableDef &t = store::Table(QStringLiteral("result"));
-    Statement st = db.prepare(
-        QStringLiteral("SELECT %1 FROM result WHERE numsorteo=?1 ORDER BY %2")
-            .arg(t.fieldNames().join(QLatin1Char(',')), t.primaryKey.join(QLatin1Char(','))));
-    st.bindInt(1, numsorteo);
+    // The same rows and order as the member view.
+    const ViewStatement view = MembersOfDraw(numsorteo);
+    const TableDef &t = store::Table(view.table);
+    Statement st = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                  .arg(t.fieldNames().join(QLatin1Char(',')), t.name,
+                                       view.conditions.join(QStringLiteral(" AND ")),
+                                       view.order.join(QLatin1Char(','))));
+    st.bindAll(view.params);
     return st;
 }
 
