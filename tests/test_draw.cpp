@@ -162,6 +162,7 @@ private Q_SLOTS:
     void leftoverRowsAreTaken_data();
     void leftoverRowsAreTaken();
     void storeErrorUndoesRun();
+    void errorBeforeTheRunIsShown();
     void clockGeneratorIsUniform_data();
     void clockGeneratorIsUniform();
     void forecast_data();
@@ -595,6 +596,20 @@ void TestDraw::storeErrorUndoesRun()
     f.ui.clear();
     QCOMPARE(f.run().outcome, DrawOutcome::Kept);
     QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 24);
+}
+
+void TestDraw::errorBeforeTheRunIsShown()
+{
+    // Reading the stations fails before the run starts: the error reaches the user as every
+    // store error does, under the application title and naming the table file.
+    Fixture f;
+    f.db().exec("DROP TABLE t_mesas.mesas");
+    const DrawRunResult r = f.run();
+    QCOMPARE(r.outcome, DrawOutcome::Failed);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages[0].kind, QStringLiteral("error"));
+    QCOMPARE(f.ui.messages[0].title, QStringLiteral("Sorteo de mesas electorales"));
+    QVERIFY2(f.ui.messages[0].text.contains("MESAS.DB"), qPrintable(f.ui.messages[0].text));
 }
 
 void TestDraw::clockGeneratorIsUniform_data()

@@ -6,6 +6,7 @@
 #include "draw/DrawTables.h"
 #include "draw/MemberDraw.h"
 #include "draw/MemberView.h"
+#include "ui/draw/MemberChoiceDialog.h"
 #include "ui/draw/TVSustituciones.h"
 #include "ui/widgets/BigGrid.h"
 #include "views/BigTableModel.h"
@@ -437,6 +438,7 @@ private Q_SLOTS:
             QCOMPARE(columns.size(), 38);
         }
         // Through the button: Yes moves the member; the page shows him with the date.
+        const qint64 original = count(QString("SELECT ORDENCARGA FROM result WHERE rowid=%1").arg(main));
         const qint64 proposed =
             count("SELECT ORDENCARGA FROM result WHERE numsorteo=2 AND pv='V' AND ts='S' AND "
                   "orpv=2 AND orts=1 ORDER BY distrito,seccion,mesa LIMIT 1");
@@ -458,6 +460,29 @@ private Q_SLOTS:
                  0x00ff00);
         QCOMPARE(count("SELECT COUNT(*) FROM resultbck"), 2);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        // The recovery window, after its warning, lists the kept copies by draw: the original
+        // member of draw 1 first; recovering him puts him back without a date.
+        m_ui.clear();
+        m_ui.answers = {true};
+        QTimer::singleShot(0, this, [] {
+            auto *w = qobject_cast<MemberChoiceDialog *>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QString(" Recuperar electores en su estado original"));
+            QCOMPARE(w->model().rowCount(), 2);
+            QCOMPARE(w->model().fieldValue(w->currentRow(), "NUMSORTEO").toInt(), 1);
+            w->actionButton()->click();
+        });
+        results->btRecuperarElector()->click();
+        QCOMPARE(m_ui.messages.first().kind, QString("warn"));
+        QVERIFY(m_ui.messages.first().text.startsWith("ATENCION:\n\nESTA OPCION SOLO DEBE"));
+        QCOMPARE(m_ui.messages.last().title, QString("Recuperar elector"));
+        QCOMPARE(count(QString("SELECT ORDENCARGA FROM result WHERE rowid=%1").arg(main)),
+                 original);
+        QCOMPARE(count(QString("SELECT COUNT(*) FROM result WHERE rowid=%1 AND FSUSTITUCION IS "
+                               "NULL")
+                           .arg(main)),
+                 1);
     }
 
     void deleteAllDraws()
