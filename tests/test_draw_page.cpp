@@ -420,7 +420,7 @@ private Q_SLOTS:
         const QString cargo = results->lbCargo()->text();
         {
             // The window stands on the proposed member of draw 2, its names on lime.
-            TVSustituciones w(m_store->db(), m_ui, main, cargo, QDate(2027, 5, 3), m_w.get());
+            TVSustituciones w(*m_store, m_ui, main, cargo, QDate(2027, 5, 3), m_w.get());
             QCOMPARE(w.windowTitle(), QString(" Trasladar elector"));
             QVERIFY(w.proposedRow() >= 0);
             QCOMPARE(w.currentRow(), w.proposedRow());

@@ -7,6 +7,7 @@
 #include "draw/RandomSource.h"
 #include "draw/Substitution.h"
 #include "stations/GeneralData.h"
+#include "store/FolderLock.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void proposedMember();
     void substituteAndRecover();
     void refusals();
+    void folderHeldRefuses();
     void storeErrorChangesNothing_data();
     void storeErrorChangesNothing();
 };
@@ -158,7 +160,7 @@ void TestDrawSets::deleteAsksTwice()
     f.db().exec("INSERT INTO resultbck SELECT * FROM result WHERE numsorteo=2 AND pv='P'");
     f.db().exec("INSERT INTO inc (ID,INC) VALUES (1,'vieja')");
     f.ui.answers = answers;
-    QCOMPARE(draw::BorrarSorteos(f.db(), f.ui), deleted);
+    QCOMPARE(draw::BorrarSorteos(*f.store, f.ui), deleted);
     QCOMPARE(f.ui.messages.size(), answers.size());
     QCOMPARE(f.ui.messages[0].title, QString("Borrado de sorteos"));
     QVERIFY(f.ui.messages[0].text.startsWith("** ANTENCION **\n\n"));
@@ -263,7 +265,7 @@ void TestDrawSets::proposedMember()
     QCOMPARE(marked, 1);
     // Once that member has been moved there is no proposed member.
     f.ui.answers = {true};
-    QCOMPARE(draw::SustituirElector(f.db(), f.ui, main, proposed, "x", f.today),
+    QCOMPARE(draw::SustituirElector(*f.store, f.ui, main, proposed, "x", f.today),
              ReplaceOutcome::Done);
     QCOMPARE(draw::ProposedReserveRow(f.db(), pos), -1);
 }
@@ -283,7 +285,7 @@ void TestDrawSets::substituteAndRecover()
     // Main member M replaced by R of draw 2: R's data at M's position with today's date; R
     // leaves draw 2; both kept as they were.
     f.ui.answers = {true};
-    QCOMPARE(draw::SustituirElector(f.db(), f.ui, main, rRow, "CARGO", f.today),
+    QCOMPARE(draw::SustituirElector(*f.store, f.ui, main, rRow, "CARGO", f.today),
              ReplaceOutcome::Done);
     QCOMPARE(f.ui.messages.last().title, QString("Trasladar elector"));
     QCOMPARE(f.ui.messages.last().text,
@@ -306,7 +308,7 @@ void TestDrawSets::substituteAndRecover()
     // Again at the same position by R2 of draw 3: R2's reserve row is kept; R is not kept
     // again.
     f.ui.answers = {true};
-    QCOMPARE(draw::SustituirElector(f.db(), f.ui, main, r2Row, "CARGO", f.today.addDays(1)),
+    QCOMPARE(draw::SustituirElector(*f.store, f.ui, main, r2Row, "CARGO", f.today.addDays(1)),
              ReplaceOutcome::Done);
     QCOMPARE(f.mainAt(main), QString("1 %1 2024-05-11 21SB").arg(r2));
     QCOMPARE(kept(), QString("1:%1:21S:- 2:%2:21S:- 3:%3:11T:-").arg(m).arg(r).arg(r2));
@@ -315,7 +317,7 @@ void TestDrawSets::substituteAndRecover()
     // Recovering M: M's data again, no date; R2 is neither kept again nor back in draw 3.
     const qint64 keptM = f.row("resultbck", 1, "V", "S", 2, 1);
     f.ui.answers = {true};
-    QCOMPARE(draw::RecuperarElector(f.db(), f.ui, main, keptM, "CARGO"), ReplaceOutcome::Done);
+    QCOMPARE(draw::RecuperarElector(*f.store, f.ui, main, keptM, "CARGO"), ReplaceOutcome::Done);
     QCOMPARE(f.ui.messages.last().title, QString("Recuperar elector"));
     QVERIFY(f.ui.messages.last().text.endsWith("perteneciente al sorteo nº 1 ?\n"));
     QCOMPARE(f.mainAt(main), QString("1 %1 - 21SB").arg(m));
@@ -328,7 +330,7 @@ void TestDrawSets::substituteAndRecover()
     // Choosing R's kept row puts R into the main position, not back into draw 2.
     const qint64 keptR = f.row("resultbck", 2, "V", "S", 2, 1);
     f.ui.answers = {true};
-    QCOMPARE(draw::RecuperarElector(f.db(), f.ui, main, keptR, "CARGO"), ReplaceOutcome::Done);
+    QCOMPARE(draw::RecuperarElector(*f.store, f.ui, main, keptR, "CARGO"), ReplaceOutcome::Done);
     QCOMPARE(f.mainAt(main), QString("1 %1 - 21SB").arg(r));
     QCOMPARE(draw::CuentaMiembrosSorteo(f.db(), 2), 8);
     QCOMPARE(draw::CuentaEnPrincipal(f.db(), r), 1);
@@ -354,7 +356,7 @@ void TestDrawSets::refusals()
                     .arg(f.ord("result", other))
                     .arg(f.row("result", 2, "V", "T", 1, 1)));
     const QString refusedState = f.dump();
-    QCOMPARE(draw::SustituirElector(f.db(), f.ui, main, f.row("result", 2, "V", "T", 1, 1), "C",
+    QCOMPARE(draw::SustituirElector(*f.store, f.ui, main, f.row("result", 2, "V", "T", 1, 1), "C",
                                     f.today),
              ReplaceOutcome::Refused);
     QCOMPARE(f.ui.messages.last().title, QString("Trasladar elector"));
@@ -364,7 +366,7 @@ void TestDrawSets::refusals()
     QCOMPARE(f.dump(), refusedState);
     // A kept member who is in the main draw is refused.
     f.db().exec(QString("INSERT INTO resultbck SELECT * FROM result WHERE rowid=%1").arg(other));
-    QCOMPARE(draw::RecuperarElector(f.db(), f.ui, main, f.db().lastInsertRowId(), "C"),
+    QCOMPARE(draw::RecuperarElector(*f.store, f.ui, main, f.db().lastInsertRowId(), "C"),
              ReplaceOutcome::Refused);
     QCOMPARE(f.ui.messages.last().text,
              QString("NO PUEDE RECUPERAR A ESTE ELECTOR PORQUE YA EXISTE EN EL SORTEO "
@@ -372,11 +374,30 @@ void TestDrawSets::refusals()
     // No to the question changes nothing.
     f.ui.answers = {false};
     const QString asked = f.dump();
-    QCOMPARE(draw::SustituirElector(f.db(), f.ui, main, f.row("result", 3, "V", "T", 1, 1), "C",
+    QCOMPARE(draw::SustituirElector(*f.store, f.ui, main, f.row("result", 3, "V", "T", 1, 1), "C",
                                     f.today),
              ReplaceOutcome::Declined);
     QCOMPARE(f.ui.messages.last().kind, QString("ask"));
     QCOMPARE(f.dump(), asked);
+}
+
+void TestDrawSets::folderHeldRefuses()
+{
+    // Another long operation holds the folder: the substitution and the deletion of the draws
+    // are refused with its name, and nothing changes.
+    Fixture f;
+    const QString before = f.dump();
+    const FolderLock held(f.dir.path(), store::text::OpCensusLoad());
+    f.ui.answers = {true, true, true};
+    QCOMPARE(draw::SustituirElector(*f.store, f.ui, f.row("result", 1, "P", "T", 1, 1),
+                                    f.row("result", 2, "P", "T", 1, 1), "C", f.today),
+             ReplaceOutcome::Failed);
+    QVERIFY2(f.ui.messages.last().text.contains(store::text::OpCensusLoad()),
+             qPrintable(f.ui.messages.last().text));
+    QVERIFY(!draw::BorrarSorteos(*f.store, f.ui));
+    QCOMPARE(f.ui.messages.last().kind, QString("error"));
+    QCOMPARE(f.dump(), before);
+    QCOMPARE(draw::DrawsMade(f.db()).size(), 3);
 }
 
 void TestDrawSets::storeErrorChangesNothing_data()
@@ -400,7 +421,7 @@ void TestDrawSets::storeErrorChangesNothing()
     const qint64 main = f.row("result", 1, "P", "T", 1, 1);
     if (recover) {
         f.ui.answers = {true};
-        QCOMPARE(draw::SustituirElector(f.db(), f.ui, main, f.row("result", 2, "P", "T", 1, 1),
+        QCOMPARE(draw::SustituirElector(*f.store, f.ui, main, f.row("result", 2, "P", "T", 1, 1),
                                         "C", f.today),
                  ReplaceOutcome::Done);
     }
@@ -410,9 +431,9 @@ void TestDrawSets::storeErrorChangesNothing()
     f.ui.clear();
     f.ui.answers = {true};
     const ReplaceOutcome r =
-        recover ? draw::RecuperarElector(f.db(), f.ui, main, f.row("resultbck", 1, "P", "T", 1, 1),
+        recover ? draw::RecuperarElector(*f.store, f.ui, main, f.row("resultbck", 1, "P", "T", 1, 1),
                                          "C")
-                : draw::SustituirElector(f.db(), f.ui, main, f.row("result", 2, "P", "T", 1, 1),
+                : draw::SustituirElector(*f.store, f.ui, main, f.row("result", 2, "P", "T", 1, 1),
                                          "C", f.today);
     QCOMPARE(r, ReplaceOutcome::Failed);
     QCOMPARE(f.ui.messages.last().kind, QString("error"));

@@ -247,7 +247,7 @@ int cli::CmdDeleteDraws(CliContext &ctx)
     auto store = ctx.openStore();
     if (!store)
         return 1;
-    if (!draw::BorrarSorteos(store->db(), ctx.ui))
+    if (!draw::BorrarSorteos(*store, ctx.ui))
         return 1;
     ctx.out << "Sorteos borrados.\n";
     return 0;
@@ -297,7 +297,7 @@ int cli::CmdSubstitute(CliContext &ctx)
             return 1;
         }
     }
-    return replaceOutcome(draw::SustituirElector(db, ctx.ui, mainRow, reserveRow,
+    return replaceOutcome(draw::SustituirElector(*store, ctx.ui, mainRow, reserveRow,
                                                  draw::CargoText(main), QDate::currentDate()));
 }
 
@@ -330,7 +330,7 @@ int cli::CmdRecover(CliContext &ctx)
         return 1;
     }
     return replaceOutcome(
-        draw::RecuperarElector(db, ctx.ui, mainRow, keptRow, draw::CargoText(main)));
+        draw::RecuperarElector(*store, ctx.ui, mainRow, keptRow, draw::CargoText(main)));
 }
 
 int cli::CmdResults(CliContext &ctx)

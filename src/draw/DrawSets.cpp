@@ -4,6 +4,8 @@
 #include "draw/DrawTexts.h"
 #include "store/Database.h"
 #include "store/ErrorText.h"
+#include "store/FolderLock.h"
+#include "store/Store.h"
 #include "util/Interaction.h"
 
 QList<int> draw::DrawsMade(Database &db)
@@ -44,8 +46,10 @@ int draw::CuentaSorteos(Database &db, bool reserveOnly)
                    .toLongLong());
 }
 
-void draw::DeleteAllDraws(Database &db)
+void draw::DeleteAllDraws(Store &store)
 {
+    const FolderLock lock(store.folder(), store::text::OpDeleteDraws());
+    Database &db = store.db();
     Transaction tx(db);
     db.exec(QStringLiteral("UPDATE cinta SET numsorteo=0, fechasorteo=null "
                            "WHERE numsorteo IS NOT 0 OR fechasorteo IS NOT NULL"));
@@ -55,14 +59,14 @@ void draw::DeleteAllDraws(Database &db)
     tx.commit();
 }
 
-bool draw::BorrarSorteos(Database &db, Interaction &ui)
+bool draw::BorrarSorteos(Store &store, Interaction &ui)
 {
     if (!ui.ask(text::DeleteTitle(), text::DeleteFirst()))
         return false;
     if (!ui.ask(text::DeleteTitle(), text::DeleteAgain()))
         return false;
     try {
-        DeleteAllDraws(db);
+        DeleteAllDraws(store);
     } catch (const std::exception &e) {
         store::ShowError(ui, e);
         return false;

@@ -7,6 +7,7 @@
 
 class Database;
 class Interaction;
+class Store;
 
 struct DrawSummary
 {
@@ -27,12 +28,13 @@ QList<DrawSummary> DrawSummaries(Database &db);
 // Distinct reserve draws (`reserveOnly`: numsorteo > 1) or draws (numsorteo > 0) in `result`.
 int CuentaSorteos(Database &db, bool reserveOnly);
 
-// Unstamps `cinta` and empties `result`, `resultbck` and `inc`, all in one transaction.
-// Store errors throw StoreError; nothing is changed then.
-void DeleteAllDraws(Database &db);
+// Unstamps `cinta` and empties `result`, `resultbck` and `inc`, all in one transaction, with
+// the folder taken (FolderLock). Store errors and a folder held by another operation throw
+// StoreError; nothing is changed then.
+void DeleteAllDraws(Store &store);
 
 // The two questions before deleting every draw, then the deletion; true when deleted. A
 // store error is shown and nothing is deleted.
-bool BorrarSorteos(Database &db, Interaction &ui);
+bool BorrarSorteos(Store &store, Interaction &ui);
 
 } // namespace draw

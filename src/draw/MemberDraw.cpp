@@ -7,6 +7,8 @@
 #include "draw/RandomSource.h"
 #include "stations/StationsTexts.h"
 #include "store/ErrorText.h"
+#include "store/FolderLock.h"
+#include "store/PendingWork.h"
 #include "store/Store.h"
 #include "util/Interaction.h"
 #include "util/UtilTexts.h"
@@ -273,6 +275,15 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
     using namespace draw;
     DrawRunResult result;
     Database &db = store.db();
+    // The folder is the run's until its verdict: another program's long operation refuses it.
+    std::unique_ptr<FolderLock> lock;
+    try {
+        lock = std::make_unique<FolderLock>(store.folder(), store::text::OpDraw());
+    } catch (const std::exception &e) {
+        result.outcome = DrawOutcome::Failed;
+        store::ShowError(ui, e);
+        return result;
+    }
     const GeneralData s = GeneralData::Read(db);
     const std::vector<DrawStation> stations = ReadDrawStations(db);
     const bool ready = DrawRequirementsComplete(s, stations.size());
@@ -304,8 +315,10 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         return result;
 
     bool incidentFlag = false;
+    const QDateTime at = now.isValid() ? now : QDateTime::currentDateTime();
     try {
-        Transaction tx(db);
+        const std::unique_ptr<Transaction> held = store.transaction();
+        Transaction &tx = *held;
         if (cintaVersion(db) != version) {
             current = scan();
             result.currentDraw = current;
@@ -341,6 +354,9 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
                 highest = current;
         }
         engine.writeStamps();
+        // Committed with the draws: a kill before the verdict is finished at the next start.
+        store::SetPendingWork(db, store::PendingDraw(),
+                              PendingDrawData(incidentFlag, s.drawDateText, at, current));
         tx.commit();
     } catch (const std::exception &e) {
         progress.hide();
@@ -353,7 +369,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         ui.error(util::text::AppTitle(), undoneText(store::ErrorText(e)));
         return result;
     }
-    CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, now, result);
+    CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, at, result);
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include "draw/DrawTexts.h"
 #include "store/Database.h"
 #include "store/ErrorText.h"
+#include "store/FolderLock.h"
+#include "store/Store.h"
 #include "store/Schema.h"
 #include "util/Interaction.h"
 
@@ -153,10 +155,11 @@ bool draw::CheckReserveDraws(Database &db, Interaction &ui)
     return false;
 }
 
-ReplaceOutcome draw::SustituirElector(Database &db, Interaction &ui, qint64 mainRowId,
+ReplaceOutcome draw::SustituirElector(Store &store, Interaction &ui, qint64 mainRowId,
                                       qint64 reserveRowId, const QString &cargo,
                                       const QDate &today)
 {
+    Database &db = store.db();
     try {
         const QVariantMap main = ReadMemberRow(db, kResult, mainRowId);
         const QVariantMap reserve = ReadMemberRow(db, kResult, reserveRowId);
@@ -170,6 +173,7 @@ ReplaceOutcome draw::SustituirElector(Database &db, Interaction &ui, qint64 main
         if (!ui.ask(text::MoveTitle(), text::ReplaceQuestion(MemberName(main), cargo,
                                                              MemberName(reserve), reserveDraw)))
             return ReplaceOutcome::Declined;
+        const FolderLock lock(store.folder(), store::text::OpSubstitution());
         Transaction tx(db);
         if (CuentaEnBck(db, ordencarga(reserve)) == 0)
             CopiaRegistro(db, kResult, reserveRowId, kBackup, -1);
@@ -189,9 +193,10 @@ ReplaceOutcome draw::SustituirElector(Database &db, Interaction &ui, qint64 main
     }
 }
 
-ReplaceOutcome draw::RecuperarElector(Database &db, Interaction &ui, qint64 mainRowId,
+ReplaceOutcome draw::RecuperarElector(Store &store, Interaction &ui, qint64 mainRowId,
                                       qint64 keptRowId, const QString &cargo)
 {
+    Database &db = store.db();
     try {
         const QVariantMap main = ReadMemberRow(db, kResult, mainRowId);
         const QVariantMap kept = ReadMemberRow(db, kBackup, keptRowId);
@@ -205,6 +210,7 @@ ReplaceOutcome draw::RecuperarElector(Database &db, Interaction &ui, qint64 main
         if (!ui.ask(text::RecoverTitle(),
                     text::ReplaceQuestion(MemberName(main), cargo, MemberName(kept), keptDraw)))
             return ReplaceOutcome::Declined;
+        const FolderLock lock(store.folder(), store::text::OpSubstitution());
         Transaction tx(db);
         QVariantMap set = keptPosition(main);
         set.insert(QStringLiteral("FSUSTITUCION"), QVariant());

@@ -2,7 +2,8 @@
 // Substitution and recovery of main-draw members. A substitution moves a member of a reserve
 // draw (same station and role) into a position of the main draw, keeping in `resultbck` the
 // first copy of every voter it displaces; a recovery puts a kept copy back into a position.
-// Each runs in one transaction: a store error leaves `result` and `resultbck` as they were.
+// Each runs in one transaction with the folder taken (FolderLock): a store error, or another
+// long operation on the folder, leaves `result` and `resultbck` as they were.
 
 #include "draw/MemberView.h"
 
@@ -11,6 +12,7 @@
 
 class Database;
 class Interaction;
+class Store;
 
 enum class ReplaceOutcome
 {
@@ -48,10 +50,10 @@ bool CheckReserveDraws(Database &db, Interaction &ui);
 
 // Replaces the main member of row `mainRowId` by the reserve member of row `reserveRowId`
 // after the refusal check and the question (`cargo`: the position text of the main member).
-ReplaceOutcome SustituirElector(Database &db, Interaction &ui, qint64 mainRowId,
+ReplaceOutcome SustituirElector(Store &store, Interaction &ui, qint64 mainRowId,
                                 qint64 reserveRowId, const QString &cargo, const QDate &today);
 // Puts the kept member of `resultbck` row `keptRowId` back into the main position.
-ReplaceOutcome RecuperarElector(Database &db, Interaction &ui, qint64 mainRowId, qint64 keptRowId,
+ReplaceOutcome RecuperarElector(Store &store, Interaction &ui, qint64 mainRowId, qint64 keptRowId,
                                 const QString &cargo);
 
 } // namespace draw

@@ -1,6 +1,7 @@
 #include "ui/draw/MemberChoiceDialog.h"
 
 #include "store/Database.h"
+#include "store/Store.h"
 #include "store/ErrorText.h"
 #include "ui/widgets/BigGrid.h"
 #include "ui/widgets/RecordNavigator.h"
@@ -9,13 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MemberChoiceDialog::MemberChoiceDialog(Database &db, Interaction &ui, qint64 mainRowId,
+MemberChoiceDialog::MemberChoiceDialog(Store &store, Interaction &ui, qint64 mainRowId,
                                        const QString &cargo, MemberGrid kind, QWidget *parent)
-    : QDialog(parent, Qt::Tool), m_db(db), m_ui(ui), m_mainRowId(mainRowId), m_cargo(cargo)
+    : QDialog(parent, Qt::Tool), m_store(store), m_db(store.db()), m_ui(ui), m_mainRowId(mainRowId), m_cargo(cargo)
 {
     setModal(true);
-    m_main = draw::PositionOf(draw::ReadMemberRow(db, QStringLiteral("result"), mainRowId));
-    m_model = draw::MakeMemberModel(db, kind);
+    m_main = draw::PositionOf(draw::ReadMemberRow(m_db, QStringLiteral("result"), mainRowId));
+    m_model = draw::MakeMemberModel(m_db, kind);
     m_grid = new BigGrid(this);
     m_grid->setObjectName(QStringLiteral("wwDBGrid1"));
     m_action = new QPushButton(this);

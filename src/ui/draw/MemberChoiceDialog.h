@@ -11,6 +11,7 @@
 
 class BigGrid;
 class Database;
+class Store;
 class Interaction;
 class QLabel;
 class QPushButton;
@@ -31,7 +32,7 @@ public:
     bool changed() const { return m_changed; }
 
 protected:
-    MemberChoiceDialog(Database &db, Interaction &ui, qint64 mainRowId, const QString &cargo,
+    MemberChoiceDialog(Store &store, Interaction &ui, qint64 mainRowId, const QString &cargo,
                        MemberGrid kind, QWidget *parent);
     // Shows the rows of `statement` (store errors are shown) and stands on the first.
     void open(const ViewStatement &statement);
@@ -40,6 +41,7 @@ protected:
     virtual bool act(qint64 rowId) = 0;
     QVBoxLayout *notes() const { return m_notes; }
 
+    Store &m_store;
     Database &m_db;
     Interaction &m_ui;
     qint64 m_mainRowId;

@@ -221,7 +221,7 @@ void PageDraw::chooseDraw(int number)
 
 void PageDraw::btBorrarSorteosClick()
 {
-    if (m_running || !draw::BorrarSorteos(m_store.db(), m_ui))
+    if (m_running || !draw::BorrarSorteos(m_store, m_ui))
         return;
     Q_EMIT currentDrawChosen(0);
     for (QRadioButton *b : m_entries) {

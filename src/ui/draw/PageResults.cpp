@@ -171,7 +171,7 @@ void PageResults::btSustituirElectorClick()
     bool changed = false;
     {
         BusyCursor busy;
-        TVSustituciones w(m_store.db(), m_ui, id, m_cargo->text(), QDate::currentDate(), this);
+        TVSustituciones w(m_store, m_ui, id, m_cargo->text(), QDate::currentDate(), this);
         w.exec();
         changed = w.changed();
     }
@@ -187,7 +187,7 @@ void PageResults::btRecuperarElectorClick()
     bool changed = false;
     {
         BusyCursor busy;
-        TVRecuperarElector w(m_store.db(), m_ui, id, m_cargo->text(), this);
+        TVRecuperarElector w(m_store, m_ui, id, m_cargo->text(), this);
         m_ui.warn(draw::text::RecoverTitle(), draw::text::RecoverWarning());
         w.exec();
         changed = w.changed();

@@ -4,9 +4,9 @@
 
 #include <QPushButton>
 
-TVRecuperarElector::TVRecuperarElector(Database &db, Interaction &ui, qint64 mainRowId,
+TVRecuperarElector::TVRecuperarElector(Store &store, Interaction &ui, qint64 mainRowId,
                                        const QString &cargo, QWidget *parent)
-    : MemberChoiceDialog(db, ui, mainRowId, cargo, MemberGrid::Recovery, parent)
+    : MemberChoiceDialog(store, ui, mainRowId, cargo, MemberGrid::Recovery, parent)
 {
     setObjectName(QStringLiteral("TVRecuperarElector"));
     setWindowTitle(QStringLiteral(" Recuperar electores en su estado original"));
@@ -16,5 +16,5 @@ TVRecuperarElector::TVRecuperarElector(Database &db, Interaction &ui, qint64 mai
 
 bool TVRecuperarElector::act(qint64 rowId)
 {
-    return draw::RecuperarElector(m_db, m_ui, m_mainRowId, rowId, m_cargo) == ReplaceOutcome::Done;
+    return draw::RecuperarElector(m_store, m_ui, m_mainRowId, rowId, m_cargo) == ReplaceOutcome::Done;
 }

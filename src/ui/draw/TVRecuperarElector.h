@@ -9,7 +9,7 @@ class TVRecuperarElector : public MemberChoiceDialog
 {
     Q_OBJECT
 public:
-    TVRecuperarElector(Database &db, Interaction &ui, qint64 mainRowId, const QString &cargo,
+    TVRecuperarElector(Store &store, Interaction &ui, qint64 mainRowId, const QString &cargo,
                        QWidget *parent = nullptr);
 
 protected:

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TVSustituciones::TVSustituciones(Database &db, Interaction &ui, qint64 mainRowId,
+TVSustituciones::TVSustituciones(Store &store, Interaction &ui, qint64 mainRowId,
                                  const QString &cargo, const QDate &today, QWidget *parent)
-    : MemberChoiceDialog(db, ui, mainRowId, cargo, MemberGrid::Substitution, parent),
+    : MemberChoiceDialog(store, ui, mainRowId, cargo, MemberGrid::Substitution, parent),
       m_today(today)
 {
     setObjectName(QStringLiteral("TVSustituciones"));
@@ -68,6 +68,6 @@ TVSustituciones::TVSustituciones(Database &db, Interaction &ui, qint64 mainRowId
 
 bool TVSustituciones::act(qint64 rowId)
 {
-    return draw::SustituirElector(m_db, m_ui, m_mainRowId, rowId, m_cargo, m_today) ==
+    return draw::SustituirElector(m_store, m_ui, m_mainRowId, rowId, m_cargo, m_today) ==
            ReplaceOutcome::Done;
 }

@@ -13,7 +13,7 @@ class TVSustituciones : public MemberChoiceDialog
 public:
     // Shows the error "** NO QUEDAN ELECTORES EN SORTEOS AUXILIARES **" when there is no
     // candidate (the window still opens, empty). `today` is the date of substitution.
-    TVSustituciones(Database &db, Interaction &ui, qint64 mainRowId, const QString &cargo,
+    TVSustituciones(Store &store, Interaction &ui, qint64 mainRowId, const QString &cargo,
                     const QDate &today, QWidget *parent = nullptr);
     // The row of the proposed reserve member, or -1.
     int proposedRow() const { return m_proposed; }
