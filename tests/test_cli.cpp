@@ -1,10 +1,13 @@
 // The command line: options in any place, exit codes, init, general, load-census, stations.
 #include "cli/Cli.h"
+#include "stations/GeneralData.h"
+#include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "util/Cp1252.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -175,6 +178,138 @@ private Q_SLOTS:
         const Run r = run({"--data", m_dir.path() + "/empty", "general"});
         QCOMPARE(r.rc, 1);
         QVERIFY(r.err.contains("init"));
+    }
+    // A station of 01/001U/A with 1 president and 2 vocales, 2 substitutes each (9 places),
+    // and `voters` voters fit for both roles.
+    QString drawFolder(int voters, int reserveDraws)
+    {
+        const QString folder = m_dir.path() + QString("/draw%1_%2").arg(voters).arg(reserveDraws);
+        store::InstallProgramFolder(folder);
+        Store store(folder);
+        store.open();
+        stations::WriteGeneralData(store.db(), {{"FECHAELECTORAL", QDate(2024, 5, 26)},
+                                                {"FECHASORTEO", QDate(2024, 5, 1)},
+                                                {"HORASORTEO", "10:30"},
+                                                {"JUNTADE", "MADRID"},
+                                                {"TIPOELECCIONES", "EUROPEAS"},
+                                                {"P_TITULO_1", 3},
+                                                {"P_TITULO_2", 4},
+                                                {"V_TITULO_1", 3},
+                                                {"V_TITULO_2", 4},
+                                                {"EDAD1", 18},
+                                                {"EDAD2", 70},
+                                                {"NUMSORTEOSRESERVA", reserveDraws},
+                                                {"SORTEARCERE", "S"}});
+        store.exec("INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S) "
+                   "VALUES ('01','001U','A',1,2,2,2)");
+        for (int i = 1; i <= voters; ++i)
+            store.exec("INSERT INTO cinta (DISTRITO,SECCION,MESA,FENACI,GRADOESCOLARIDAD,"
+                       "ORDENCARGA,APELLIDO1,NOMBRE,TIPOFICHERO,EXCLUIRSORTEO,NUMSORTEO) VALUES "
+                       "('01','001U','A',:f,'4',:o,:a,'N','CER','N',0)",
+                       {{"f", QDate(1970, 1, 1).addDays(i)}, {"o", i}, {"a", QString("A%1").arg(i)}});
+        return folder;
+    }
+
+    void drawCheckForecastsTheRun_data()
+    {
+        QTest::addColumn<int>("voters");
+        QTest::addColumn<int>("reserveDraws");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("vocal");
+        // Nine voters fill the main draw and nothing of a reserve draw.
+        QTest::newRow("9, main only") << 9 << 0 << 0 << "SUFICIENTES";
+        QTest::newRow("9, one reserve") << 9 << 1 << 1 << "FALTARÁN";
+        QTest::newRow("18, one reserve") << 18 << 1 << 0 << "SUFICIENTES";
+    }
+    void drawCheckForecastsTheRun()
+    {
+        QFETCH(int, voters);
+        QFETCH(int, reserveDraws);
+        QFETCH(int, rc);
+        QFETCH(QString, vocal);
+        const QString folder = drawFolder(voters, reserveDraws);
+        const Run r = run({"--data", folder, "draw", "--check"});
+        QCOMPARE(r.rc, rc);
+        QVERIFY2(r.out.contains(QRegularExpression("VOCAL +" + QString::number(voters) +
+                                                   " +6  " + vocal + "\n")),
+                 qPrintable(r.out));
+        // The run agrees.
+        QCOMPARE(run({"--data", folder, "--yes", "draw"}).rc, rc);
+    }
+
+    void drawSetsAndSubstitution()
+    {
+        const QString d = drawFolder(40, 2);
+        QCOMPARE(run({"--data", d, "--yes", "draw"}).rc, 0);
+        Run r = run({"--data", d, "draws"});
+        QCOMPARE(r.out, QString("1 PRINCIPAL miembros: 9 sustituciones: 0\n"
+                                "2 RESERVAS miembros: 9 sustituciones: 0\n"
+                                "3 RESERVAS miembros: 9 sustituciones: 0\n"));
+        // The members come in key order: titulares before substitutes, by ordinal.
+        r = run({"--data", d, "results", "--draw", "1", "--csv"});
+        QStringList positions;
+        for (const QString &line : r.out.split('\n', Qt::SkipEmptyParts).mid(1)) {
+            const QStringList c = line.split(',');
+            positions << c[3] + c[4] + c[5] + c[6];
+        }
+        QCOMPARE(positions, (QStringList{"PA11", "PB11", "PB12", "VA11", "VA21", "VB11", "VB12",
+                                         "VB21", "VB22"}));
+
+        const QStringList at = {"--dt", "01", "--sec", "001U", "--mesa", "A", "--pv",  "V",
+                                "--ab", "B",  "--orpv", "2",   "--orts", "1", "--ts", "S"};
+        auto ordAt = [&](const QString &draw, const QString &pos) {
+            Store s(d);
+            s.open();
+            return s.scalar(QString("SELECT ORDENCARGA FROM result WHERE numsorteo=%1 AND "
+                                    "pv||ab||orpv||orts='%2'")
+                                .arg(draw, pos))
+                .toLongLong();
+        };
+        const qint64 m = ordAt("1", "VB21");
+        const qint64 proposed = ordAt("2", "VB21");
+        // Without --yes the question is answered No: nothing changes.
+        r = run(QStringList{"--data", d, "substitute"} + at);
+        QCOMPARE(r.rc, 1);
+        QVERIFY(r.err.contains("Trasladar elector: ¿ Desea sustituir en el sorteo principal a:"));
+        QVERIFY(r.err.contains("perteneciente al DT: 01 SEC: 001U MESA: A    2º VOCAL 1º "
+                               "SUPLENTE\npor: \n"));
+        QCOMPARE(ordAt("1", "VB21"), m);
+        // The proposed member of draw 2 takes the place.
+        QCOMPARE(run(QStringList{"--data", d, "--yes", "substitute"} + at).rc, 0);
+        QCOMPARE(ordAt("1", "VB21"), proposed);
+        QVERIFY(run({"--data", d, "draws"}).out.contains("1 PRINCIPAL miembros: 9 "
+                                                         "sustituciones: 1\n2 RESERVAS "
+                                                         "miembros: 8 sustituciones: 0\n"));
+        // No proposed member is left: refused, with the candidates listed.
+        r = run(QStringList{"--data", d, "--yes", "substitute"} + at);
+        QCOMPARE(r.rc, 1);
+        QVERIFY(r.err.contains("Sustituir elector: NO HAY EN EL SORTEO 2"));
+        QVERIFY(r.out.contains("SORTEO  ORDENCARGA  CARGO\n"));
+        QCOMPARE(r.out.count('\n'), 1 + 5 + 6); // the vocales left in draws 2 and 3
+        // A member of draw 3 given by draw and load order.
+        const qint64 r2 = ordAt("3", "VA11");
+        QCOMPARE(run(QStringList{"--data", d, "--yes", "substitute"} + at +
+                     QStringList{"--from-draw", "3", "--ordencarga", QString::number(r2)})
+                     .rc,
+                 0);
+        QCOMPARE(ordAt("1", "VB21"), r2);
+        // Recovering the original member, then refusing him again: he is in draw 1.
+        const QStringList original = {"--from-draw", "1", "--ordencarga", QString::number(m)};
+        QCOMPARE(run(QStringList{"--data", d, "--yes", "recover"} + at + original).rc, 0);
+        QCOMPARE(ordAt("1", "VB21"), m);
+        r = run(QStringList{"--data", d, "--yes", "recover"} + at + original);
+        QCOMPARE(r.rc, 1);
+        QVERIFY(r.err.contains("Recuperar elector: NO PUEDE RECUPERAR A ESTE ELECTOR PORQUE YA "
+                               "EXISTE EN EL SORTEO PRINCIPAL."));
+        // Usage errors.
+        QCOMPARE(run(QStringList{"--data", d, "substitute"} + at.mid(0, 14)).rc, 2);
+        QCOMPARE(run(QStringList{"--data", d, "recover"} + at).rc, 2);
+
+        // Deleting every draw needs two Yes answers.
+        QCOMPARE(run({"--data", d, "delete-draws"}).rc, 1);
+        QCOMPARE(run({"--data", d, "draws"}).out.count('\n'), 3);
+        QCOMPARE(run({"--data", d, "--yes", "delete-draws"}).rc, 0);
+        QCOMPARE(run({"--data", d, "draws"}).out, QString("No hay sorteos realizados.\n"));
     }
 };
 

@@ -1,5 +1,6 @@
 // The member draw, its backup and verdict, with fixed random sequences.
 #include "draw/CandidatePool.h"
+#include "draw/DrawCheck.h"
 #include "draw/DrawBackup.h"
 #include "draw/DrawSettings.h"
 #include "draw/DrawTables.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -164,6 +166,7 @@ private Q_SLOTS:
     void leftoverRowsAreTaken_data();
     void leftoverRowsAreTaken();
     void storeErrorUndoesRun();
+    void errorBeforeTheRunIsShown();
     void settingsOutOfRange_data();
     void settingsOutOfRange();
     void killedBeforeVerdictIsFinishedAtStart_data();
@@ -171,6 +174,9 @@ private Q_SLOTS:
     void folderHeldRefusesDraw();
     void clockGeneratorIsUniform_data();
     void clockGeneratorIsUniform();
+    void forecast_data();
+    void forecast();
+    void checkPredictsRun();
 };
 
 void TestDraw::ordinals_data()
@@ -390,10 +396,10 @@ void TestDraw::incidentsDiscardRun()
     const DrawRunResult r = f.run();
     const QString head = QStringLiteral("SORTEO Nº 1 - PRINCIPAL DISTRITO 01 SECCION 001U MESA ");
     const QStringList expected = {
-        head + "A:\nNo existen habitantes censados que cumplan los requisitos para las\n"
+        head + "A:\r\nNo existen habitantes censados que cumplan los requisitos para las\r\n"
                "0 plazas de PRESIDENTE/A",
-        head + "B:\nNo existen suficientes habitantes censados que cumplan los requisitos "
-               "para las\n6 plazas de VOCAL"};
+        head + "B:\r\nNo existen suficientes habitantes censados que cumplan los requisitos "
+               "para las\r\n6 plazas de VOCAL"};
     QCOMPARE(r.outcome, DrawOutcome::Discarded);
     QCOMPARE(r.page, 6);
     QCOMPARE(r.incidents, expected);
@@ -711,6 +717,20 @@ void TestDraw::storeErrorUndoesRun()
     QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 24);
 }
 
+void TestDraw::errorBeforeTheRunIsShown()
+{
+    // Reading the stations fails before the run starts: the error reaches the user as every
+    // store error does, under the application title and naming the table file.
+    Fixture f;
+    f.db().exec("DROP TABLE t_mesas.mesas");
+    const DrawRunResult r = f.run();
+    QCOMPARE(r.outcome, DrawOutcome::Failed);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages[0].kind, QStringLiteral("error"));
+    QCOMPARE(f.ui.messages[0].title, QStringLiteral("Sorteo de mesas electorales"));
+    QVERIFY2(f.ui.messages[0].text.contains("MESAS.DB"), qPrintable(f.ui.messages[0].text));
+}
+
 void TestDraw::clockGeneratorIsUniform_data()
 {
     QTest::addColumn<quint32>("m");
@@ -752,6 +772,119 @@ void TestDraw::clockGeneratorIsUniform()
     const double z = 3.09;
     const double critical = df * std::pow(1 - 2 / (9 * df) + z * std::sqrt(2 / (9 * df)), 3);
     QVERIFY2(chi2 < critical, qPrintable(QStringLiteral("chi2 %1 >= %2").arg(chi2).arg(critical)));
+}
+
+void TestDraw::forecast_data()
+{
+    QTest::addColumn<QList<int>>("counts"); // president only, vocal only, both
+    QTest::addColumn<QList<int>>("places"); // presidents, vocales, draws
+    QTest::addColumn<DrawForecast>("president");
+    QTest::addColumn<DrawForecast>("vocal");
+    using F = DrawForecast;
+    // Nine voters fit for both roles fill one draw of 3 + 6 places and nothing of a second.
+    QTest::newRow("9 for both, one draw") << QList<int>{0, 0, 9} << QList<int>{3, 6, 1} << F::Enough
+                                          << F::Enough;
+    QTest::newRow("9 for both, two draws") << QList<int>{0, 0, 9} << QList<int>{3, 6, 2} << F::Short
+                                           << F::Short;
+    // The presidents take at least one shared voter: three vocales are never left.
+    QTest::newRow("presidents eat the vocales") << QList<int>{2, 0, 3} << QList<int>{3, 3, 1}
+                                                << F::Enough << F::Short;
+    // Whether the president picks the shared voter decides.
+    QTest::newRow("depends on the pick") << QList<int>{1, 2, 1} << QList<int>{1, 3, 1} << F::Enough
+                                         << F::MayBeShort;
+    QTest::newRow("enough either way") << QList<int>{1, 3, 1} << QList<int>{1, 3, 1} << F::Enough
+                                       << F::Enough;
+    // The first draw's vocales may take the shared voters the second draw's presidents need.
+    QTest::newRow("reserve presidents") << QList<int>{1, 2, 2} << QList<int>{1, 2, 2}
+                                        << F::MayBeShort << F::MayBeShort;
+    // A role without candidates is short even without places.
+    QTest::newRow("no places, none") << QList<int>{0, 5, 0} << QList<int>{0, 2, 1} << F::Short
+                                     << F::Enough;
+}
+
+void TestDraw::forecast()
+{
+    QFETCH(QList<int>, counts);
+    QFETCH(QList<int>, places);
+    QFETCH(DrawForecast, president);
+    QFETCH(DrawForecast, vocal);
+    const draw::RoleForecast f =
+        draw::ForecastStation(counts[0], counts[1], counts[2], places[0], places[1], places[2]);
+    QCOMPARE(f.president, president);
+    QCOMPARE(f.vocal, vocal);
+}
+
+namespace {
+
+// A fixed sequence of picks from a congruential generator.
+class SeededRandom : public RandomSource
+{
+public:
+    explicit SeededRandom(quint32 seed) : m_seed(seed) {}
+    quint32 pick(quint32 m) override { return draw::NextRandomInRange(m_seed, m); }
+
+private:
+    quint32 m_seed;
+};
+
+} // namespace
+
+// Many small random censuses: the check's forecast and then a real run. A role the check
+// called safe never runs short, a role it called short always does, and the censuses reach
+// every kind of forecast.
+void TestDraw::checkPredictsRun()
+{
+    Fixture f;
+    // Presidents need education 3 or 4, vocales 2 or 3: voters with 3 are fit for both.
+    f.general({{"P_TITULO_1", 3}, {"P_TITULO_2", 4}, {"V_TITULO_1", 2}, {"V_TITULO_2", 3}});
+    quint32 gen = 20240526;
+    auto next = [&gen](quint32 m) { return draw::NextRandomInRange(gen, m); };
+    std::map<DrawForecast, int> seen;
+    for (int round = 0; round < 50; ++round) {
+        for (const char *t : {"cinta", "mesas", "result", "resultbck", "inc"})
+            f.db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        f.general({{"NUMSORTEOSRESERVA", int(next(3))}});
+        const int stations = 1 + int(next(3));
+        qint64 ord = 1;
+        for (int st = 0; st < stations; ++st) {
+            const QString mesa(QChar('A' + st));
+            f.station(mesa, 1 + int(next(2)), int(next(3)), 1 + int(next(2)), int(next(2)));
+            const int voters = int(next(26));
+            for (int v = 0; v < voters; ++v) {
+                Voter voter{ord++};
+                voter.mesa = mesa;
+                voter.grado = QString::number(2 + next(3));
+                f.voter(voter);
+            }
+        }
+        const DrawCheckReport report = draw::CheckDraw(f.db());
+        QVERIFY(report.problems.isEmpty());
+        f.ui.clear();
+        SeededRandom random(round * 7919u + 13u);
+        const DrawRunResult r = f.run(random);
+        const QStringList incidents = f.incTexts();
+        for (const DrawCheckRow &row : report.rows) {
+            seen[row.forecast]++;
+            const QString tail = QStringLiteral(" MESA ") + row.station.mesa + QStringLiteral(":");
+            const QString role = row.role == 'P' ? QStringLiteral("PRESIDENTE/A")
+                                                 : QStringLiteral("VOCAL");
+            bool ranShort = false;
+            for (const QString &i : incidents)
+                ranShort |= i.contains(tail) && i.endsWith(role);
+            const QString where = QStringLiteral("round %1 mesa %2 role %3")
+                                      .arg(round)
+                                      .arg(row.station.mesa)
+                                      .arg(QLatin1Char(row.role));
+            if (row.forecast == DrawForecast::Enough)
+                QVERIFY2(!ranShort, qPrintable(where));
+            if (row.forecast == DrawForecast::Short)
+                QVERIFY2(ranShort, qPrintable(where));
+        }
+        QCOMPARE(r.outcome == DrawOutcome::Discarded, !incidents.isEmpty());
+    }
+    QVERIFY(seen[DrawForecast::Enough] > 0);
+    QVERIFY(seen[DrawForecast::MayBeShort] > 0);
+    QVERIFY(seen[DrawForecast::Short] > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDraw)

@@ -4,8 +4,7 @@
 #include "store/Database.h"
 #include "views/Lookup.h"
 #include "util/Interaction.h"
-
-#include <QHash>
+#include "views/MunicipalityLookup.h"
 
 namespace {
 

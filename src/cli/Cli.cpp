@@ -25,7 +25,21 @@ const CliCommand kCommands[] = {
     {"stations", "stations [--csv]          muestra la tabla de mesas", cli::CmdStations},
     {"draw", "draw [--yes] [--check]    realiza el sorteo (--check: comprueba sin sortear)",
      cli::CmdDraw},
-    {"results", "results [--draw N] --csv  miembros de un sorteo", cli::CmdResults},
+    {"draws", "draws                     sorteos realizados: número, tipo, miembros, sustituciones",
+     cli::CmdDraws},
+    {"delete-draws", "delete-draws --yes        borra todos los sorteos realizados",
+     cli::CmdDeleteDraws},
+    {"substitute",
+     "substitute --dt D --sec S --mesa M --pv P|V --ab A|B --orpv N --orts N --ts T|S\n"
+     "                 [--from-draw N --ordencarga K]  sustituye a un miembro del sorteo\n"
+     "                            principal por otro de un sorteo de reserva",
+     cli::CmdSubstitute},
+    {"recover",
+     "recover (la misma posición) --from-draw N --ordencarga K  recupera a un elector\n"
+     "                            guardado en su posición del sorteo principal",
+     cli::CmdRecover},
+    {"results", "results [--draw N] --csv  miembros de un sorteo, en orden de mesa y cargo",
+     cli::CmdResults},
     {"incidents", "incidents                 incidencias del último sorteo", cli::CmdIncidents},
     {"load-list", "load-list FICHERO [--yes]  carga el fichero de exposición de listas",
      cli::CmdLoadList},

@@ -1,39 +1,183 @@
-// Commands of the draw: draw (and its dry run), results of a draw, incidents.
+// Commands of the draw: draw (and its dry run), draw sets, results of a draw, incidents,
+// substitution and recovery of main-draw members.
 #include "cli/Commands.h"
 
 #include "draw/DrawCheck.h"
+#include "draw/DrawSets.h"
 #include "draw/DrawTables.h"
+#include "draw/DrawTexts.h"
 #include "draw/MemberDraw.h"
+#include "draw/MemberView.h"
 #include "draw/RandomSource.h"
+#include "draw/Substitution.h"
 #include "store/FieldValue.h"
 #include "store/Schema.h"
 #include "store/Store.h"
+#include "util/UtilTexts.h"
 
 #include <QDir>
+#include <QHash>
 
 namespace {
+
+QString roleText(char role)
+{
+    return role == 'P' ? draw::text::President() : draw::text::Vocal();
+}
+
+void printLines(CliContext &ctx, const QString &incident)
+{
+    for (const QString &line : draw::IncidentLines(incident))
+        ctx.out << line << "\n";
+}
 
 int printCheck(CliContext &ctx, Store &store)
 {
     const DrawCheckReport report = draw::CheckDraw(store.db());
     ctx.out << "Próximo sorteo: " << report.nextDraw << " - "
             << draw::DrawKindText(report.nextDraw) << "\n";
+    if (!report.draws.isEmpty()) {
+        QStringList draws;
+        for (int n : report.draws)
+            draws << QString::number(n);
+        ctx.out << "Sorteos que se harán: " << draws.join(QStringLiteral(", ")) << "\n";
+    }
     for (const QString &p : report.problems)
         ctx.out << p << "\n";
     if (!report.rows.empty())
-        ctx.out << "DT  SEC   MESA  CARGO         CANDIDATOS  PLAZAS\n";
+        ctx.out << "DT  SEC   MESA  CARGO         CANDIDATOS  PLAZAS  PREVISIÓN\n";
     for (const DrawCheckRow &r : report.rows) {
         ctx.out << r.station.dt.leftJustified(4) << r.station.sec.leftJustified(6)
-                << r.station.mesa.leftJustified(6)
-                << (r.role == 'P' ? QStringLiteral("PRESIDENTE/A") : QStringLiteral("VOCAL"))
-                       .leftJustified(12)
+                << r.station.mesa.leftJustified(6) << roleText(r.role).leftJustified(12)
                 << QString::number(r.candidates).rightJustified(12)
-                << QString::number(r.places).rightJustified(8) << "\n";
+                << QString::number(r.places).rightJustified(8) << "  "
+                << draw::ForecastText(r.forecast) << "\n";
     }
-    ctx.out << "Incidencias: " << report.incidents.size() << "\n";
+    ctx.out << "Faltarán seguro: " << report.shortRows() << "\n"
+            << "Pueden faltar: " << report.mayBeShortRows() << "\n"
+            << "Incidencias del primer sorteo: " << report.incidents.size() << "\n";
     for (const QString &i : report.incidents)
-        ctx.out << i << "\n";
-    return report.problems.isEmpty() && report.incidents.isEmpty() ? 0 : 1;
+        printLines(ctx, i);
+    return report.problems.isEmpty() && report.shortRows() == 0 && report.mayBeShortRows() == 0
+               ? 0
+               : 1;
+}
+
+// "--name VALUE" options of a command; anything else is a usage error.
+struct Options
+{
+    QHash<QString, QString> values;
+    QString error;
+    bool has(const char *name) const { return values.contains(QLatin1String(name)); }
+    QString text(const char *name) const { return values.value(QLatin1String(name)); }
+    qint64 number(const char *name, bool *ok) const
+    {
+        return values.value(QLatin1String(name)).toLongLong(ok);
+    }
+};
+
+Options parseOptions(const QStringList &args, const QStringList &known, const QString &command)
+{
+    Options o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const QString name = a.mid(2);
+        if (!a.startsWith(QLatin1String("--")) || !known.contains(name)) {
+            o.error = QStringLiteral("ARGUMENTO DESCONOCIDO PARA %1: %2").arg(command, a);
+            return o;
+        }
+        if (i + 1 >= args.size()) {
+            o.error = QStringLiteral("FALTA EL VALOR DE %1").arg(a);
+            return o;
+        }
+        o.values.insert(name, args.at(++i));
+    }
+    return o;
+}
+
+const QStringList kPositionOptions = {"dt", "sec", "mesa", "pv", "ab", "orpv", "orts", "ts"};
+
+// The main-draw row at the position given; -1 (with the message) when there is none.
+qint64 findMainRow(CliContext &ctx, Database &db, const Options &o)
+{
+    const QVariant id = db.scalar(
+        QStringLiteral("SELECT rowid FROM result WHERE numsorteo=1 AND rtrim(distrito)=:dt "
+                       "AND rtrim(seccion)=:sec AND rtrim(mesa)=:mesa AND rtrim(pv)=:pv AND "
+                       "rtrim(ab)=:ab AND rtrim(ts)=:ts AND orpv=:orpv AND orts=:orts"),
+        {{QStringLiteral("dt"), o.text("dt").trimmed()},
+         {QStringLiteral("sec"), o.text("sec").trimmed()},
+         {QStringLiteral("mesa"), o.text("mesa").trimmed()},
+         {QStringLiteral("pv"), o.text("pv").trimmed()},
+         {QStringLiteral("ab"), o.text("ab").trimmed()},
+         {QStringLiteral("ts"), o.text("ts").trimmed()},
+         {QStringLiteral("orpv"), o.text("orpv").toLongLong()},
+         {QStringLiteral("orts"), o.text("orts").toLongLong()}});
+    if (!id.isValid() || id.isNull()) {
+        ctx.ui.error(util::text::AppTitle(), draw::text::NoMember());
+        return -1;
+    }
+    return id.toLongLong();
+}
+
+// Checks the position options; returns a usage error text or empty.
+QString positionError(const Options &o)
+{
+    for (const QString &name : kPositionOptions) {
+        if (!o.values.contains(name))
+            return QStringLiteral("FALTA --") + name;
+    }
+    bool ok1 = false, ok2 = false;
+    o.number("orpv", &ok1);
+    o.number("orts", &ok2);
+    if (!ok1 || !ok2)
+        return QStringLiteral("--orpv Y --orts DEBEN SER NÚMEROS");
+    if (o.has("from-draw") != o.has("ordencarga"))
+        return QStringLiteral("--from-draw Y --ordencarga VAN JUNTOS");
+    return {};
+}
+
+// The row of `table` among `candidates` of draw `n` and load order `k`; -1 when none.
+qint64 chosenRow(Database &db, const ViewStatement &candidates, qint64 n, qint64 k)
+{
+    QVariantMap params = candidates.params;
+    params.insert(QStringLiteral("chosen_n"), n);
+    params.insert(QStringLiteral("chosen_k"), k);
+    const QVariant id = db.scalar(
+        QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND numsorteo=:chosen_n "
+                       "AND ordencarga=:chosen_k")
+            .arg(candidates.table, candidates.rowIdSql()),
+        params);
+    return id.isValid() && !id.isNull() ? id.toLongLong() : -1;
+}
+
+void listCandidates(CliContext &ctx, Database &db, const ViewStatement &candidates,
+                    const MemberPosition &main)
+{
+    Statement st = db.prepare(
+        QStringLiteral("SELECT NUMSORTEO,ORDENCARGA,PV,AB,TS,ORPV,ORTS,APELLIDO1,APELLIDO2,NOMBRE "
+                       "FROM %1 WHERE rowid IN (%2) ORDER BY %3")
+            .arg(candidates.table, candidates.rowIdSql(),
+                 candidates.order.join(QLatin1Char(','))));
+    st.bindAll(candidates.params);
+    ctx.out << "SORTEO  ORDENCARGA  CARGO\n";
+    while (st.step()) {
+        MemberPosition p = main;
+        p.pv = st.text(2);
+        p.ab = st.text(3);
+        p.ts = st.text(4);
+        p.orpv = st.integer(5);
+        p.orts = st.integer(6);
+        const QString cargo = draw::CargoText(p);
+        ctx.out << QString::number(st.integer(0)).rightJustified(6)
+                << QString::number(st.integer(1)).rightJustified(12) << "  "
+                << cargo.mid(cargo.indexOf(QStringLiteral("    ")) + 4) << "  " << st.text(7)
+                << " " << st.text(8) << ", " << st.text(9) << "\n";
+    }
+}
+
+int replaceOutcome(ReplaceOutcome r)
+{
+    return r == ReplaceOutcome::Done ? 0 : 1;
 }
 
 } // namespace
@@ -71,13 +215,122 @@ int cli::CmdDraw(CliContext &ctx)
     case DrawOutcome::Discarded:
         ctx.out << r.incidentNotice << "\n";
         for (const QString &i : r.incidents)
-            ctx.out << i << "\n";
+            printLines(ctx, i);
         return 1;
     case DrawOutcome::Stopped:
     case DrawOutcome::Failed:
         break;
     }
     return 1;
+}
+
+int cli::CmdDraws(CliContext &ctx)
+{
+    if (!ctx.args.isEmpty())
+        return ctx.usage(QStringLiteral("draws NO ADMITE ARGUMENTOS"));
+    auto store = ctx.openStore();
+    if (!store)
+        return 1;
+    const QList<DrawSummary> draws = draw::DrawSummaries(store->db());
+    if (draws.isEmpty())
+        ctx.out << "No hay sorteos realizados.\n";
+    for (const DrawSummary &d : draws)
+        ctx.out << d.number << " " << draw::DrawKindText(d.number, true)
+                << " miembros: " << d.members << " sustituciones: " << d.substitutions << "\n";
+    return 0;
+}
+
+int cli::CmdDeleteDraws(CliContext &ctx)
+{
+    if (!ctx.args.isEmpty())
+        return ctx.usage(QStringLiteral("delete-draws NO ADMITE ARGUMENTOS"));
+    auto store = ctx.openStore();
+    if (!store)
+        return 1;
+    if (!draw::BorrarSorteos(*store, ctx.ui))
+        return 1;
+    ctx.out << "Sorteos borrados.\n";
+    return 0;
+}
+
+int cli::CmdSubstitute(CliContext &ctx)
+{
+    const Options o =
+        parseOptions(ctx.args, kPositionOptions + QStringList{"from-draw", "ordencarga"},
+                     QStringLiteral("substitute"));
+    if (!o.error.isEmpty())
+        return ctx.usage(o.error);
+    const QString bad = positionError(o);
+    if (!bad.isEmpty())
+        return ctx.usage(bad);
+    auto store = ctx.openStore();
+    if (!store)
+        return 1;
+    Database &db = store->db();
+    if (!draw::CheckReserveDraws(db, ctx.ui))
+        return 1;
+    const qint64 mainRow = findMainRow(ctx, db, o);
+    if (mainRow < 0)
+        return 1;
+    const MemberPosition main = draw::PositionOf(draw::ReadMemberRow(db, "result", mainRow));
+    const ViewStatement candidates = draw::ReserveCandidates(main);
+    qint64 reserveRow = -1;
+    if (o.has("from-draw")) {
+        reserveRow = chosenRow(db, candidates, o.text("from-draw").toLongLong(),
+                               o.text("ordencarga").toLongLong());
+        if (reserveRow < 0) {
+            ctx.ui.error(draw::text::SubstituteTitle(), draw::text::NoReserveMember());
+            return 1;
+        }
+    } else {
+        reserveRow = draw::ProposedReserveRow(db, main);
+        if (reserveRow < 0) {
+            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM result WHERE rowid IN (%1)")
+                              .arg(candidates.rowIdSql()),
+                          candidates.params)
+                    .toLongLong() == 0) {
+                ctx.ui.error(draw::text::SubstituteTitle(), draw::text::NoCandidatesLeft());
+                return 1;
+            }
+            ctx.ui.error(draw::text::SubstituteTitle(), draw::text::NoProposed());
+            listCandidates(ctx, db, candidates, main);
+            return 1;
+        }
+    }
+    return replaceOutcome(draw::SustituirElector(*store, ctx.ui, mainRow, reserveRow,
+                                                 draw::CargoText(main), QDate::currentDate()));
+}
+
+int cli::CmdRecover(CliContext &ctx)
+{
+    const Options o =
+        parseOptions(ctx.args, kPositionOptions + QStringList{"from-draw", "ordencarga"},
+                     QStringLiteral("recover"));
+    if (!o.error.isEmpty())
+        return ctx.usage(o.error);
+    QString bad = positionError(o);
+    if (bad.isEmpty() && !o.has("from-draw"))
+        bad = QStringLiteral("FALTAN --from-draw Y --ordencarga");
+    if (!bad.isEmpty())
+        return ctx.usage(bad);
+    auto store = ctx.openStore();
+    if (!store)
+        return 1;
+    Database &db = store->db();
+    const qint64 mainRow = findMainRow(ctx, db, o);
+    if (mainRow < 0)
+        return 1;
+    const MemberPosition main = draw::PositionOf(draw::ReadMemberRow(db, "result", mainRow));
+    const ViewStatement kept = draw::KeptMembers(main);
+    const qint64 keptRow =
+        chosenRow(db, kept, o.text("from-draw").toLongLong(), o.text("ordencarga").toLongLong());
+    if (keptRow < 0) {
+        ctx.ui.error(draw::text::RecoverTitle(), draw::text::NoKeptMember());
+        listCandidates(ctx, db, kept, main);
+        return 1;
+    }
+    return replaceOutcome(
+        draw::RecuperarElector(*store, ctx.ui, mainRow, keptRow, draw::CargoText(main)));
 }
 
 int cli::CmdResults(CliContext &ctx)
@@ -107,11 +360,7 @@ int cli::CmdResults(CliContext &ctx)
         draw = int(db.scalar(QStringLiteral("SELECT MAX(numsorteo) FROM result")).toLongLong());
     const TableDef &t = store::Table(QStringLiteral("result"));
     ctx.out << t.fieldNames().join(QLatin1Char(',')) << "\n";
-    Statement st = db.prepare(
-        QStringLiteral("SELECT %1 FROM result WHERE numsorteo=?1 "
-                       "ORDER BY %2")
-            .arg(t.fieldNames().join(QLatin1Char(',')), t.primaryKey.join(QLatin1Char(','))));
-    st.bindInt(1, draw);
+    Statement st = draw::SelectMembers(db, draw);
     while (st.step()) {
         QStringList cells;
         for (int i = 0; i < int(t.fields.size()); ++i)
@@ -131,6 +380,6 @@ int cli::CmdIncidents(CliContext &ctx)
     const IncidentNotice notice = draw::MuestraAvisoInc(store->db());
     ctx.out << notice.verdict << "\n";
     for (const QString &i : notice.incidents)
-        ctx.out << i << "\n";
+        printLines(ctx, i);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "draw/DrawSettings.h"
 
 #include "draw/DrawTables.h"
+#include "draw/DrawTexts.h"
 #include "stations/GeneralData.h"
 #include "stations/Stations.h"
 #include "store/Database.h"
@@ -55,14 +56,8 @@ BirthWindow draw::BirthDateWindow(const QDate &election, int edad1, int edad2)
 
 QString draw::IncidentText(int numsorteo, const DrawStation &st, char role, bool none, int places)
 {
-    return QStringLiteral("SORTEO Nº ") + QString::number(numsorteo) + QStringLiteral(" - ") +
-           DrawKindText(numsorteo, true) + QStringLiteral(" DISTRITO ") + st.dt +
-           QStringLiteral(" SECCION ") + st.sec + QStringLiteral(" MESA ") + st.mesa +
-           QStringLiteral(":\n") +
-           (none ? QStringLiteral("No existen habitantes censados que cumplan los requisitos "
-                                  "para las")
-                 : QStringLiteral("No existen suficientes habitantes censados que cumplan "
-                                  "los requisitos para las")) +
-           QLatin1Char('\n') + QString::number(places) + QStringLiteral(" plazas de ") +
-           (role == 'P' ? QStringLiteral("PRESIDENTE/A") : QStringLiteral("VOCAL"));
+    const QString crlf = QStringLiteral("\r\n");
+    return text::IncidentHead(numsorteo, DrawKindText(numsorteo, true), st.dt, st.sec, st.mesa) +
+           crlf + (none ? text::NoCandidates() : text::FewCandidates()) + crlf +
+           text::Places(places, role);
 }

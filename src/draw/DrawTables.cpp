@@ -1,6 +1,9 @@
 #include "draw/DrawTables.h"
 
+#include "draw/DrawTexts.h"
 #include "store/Database.h"
+
+#include <QRegularExpression>
 
 int draw::SiguienteNumSorteo(Database &db)
 {
@@ -40,17 +43,18 @@ IncidentNotice draw::MuestraAvisoInc(Database &db)
     Statement st = db.prepare(QStringLiteral("SELECT INC FROM inc ORDER BY rowid"));
     while (st.step())
         notice.incidents << st.text(0);
-    notice.verdict = notice.incidents.isEmpty()
-                         ? QStringLiteral("No se han producido incidencias durante los Sorteos")
-                         : QStringLiteral("EL SORTEO NO TIENE VALIDEZ. Se han producido "
-                                          "incidencias.\n¡¡ Corrija las incidencias y repita "
-                                          "el Sorteo. !!");
+    notice.verdict = notice.incidents.isEmpty() ? text::NoIncidents() : text::Invalid();
     return notice;
 }
 
 QString draw::DrawKindText(int numsorteo, bool upper)
 {
-    if (numsorteo == 1)
-        return upper ? QStringLiteral("PRINCIPAL") : QStringLiteral("principal");
-    return upper ? QStringLiteral("RESERVAS") : QStringLiteral("reservas");
+    const QString kind = numsorteo == 1 ? text::Principal() : text::Reservas();
+    return upper ? kind.toUpper() : kind;
+}
+
+QStringList draw::IncidentLines(const QString &incident)
+{
+    static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n"));
+    return incident.split(kBreak);
 }

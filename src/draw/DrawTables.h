@@ -29,7 +29,10 @@ void BorraResult(Database &db, int numsorteo);
 // Empties `resultbck`.
 void BorraResultBck(Database &db);
 
+// The verdict of `inc` and its texts in stored order.
 IncidentNotice MuestraAvisoInc(Database &db);
+// The lines of an incident text (stored with CR LF between them).
+QStringList IncidentLines(const QString &incident);
 
 // "principal" for draw 1, "reservas" otherwise (capitals when `upper`).
 QString DrawKindText(int numsorteo, bool upper = false);

@@ -267,9 +267,12 @@ void warnLimit(Interaction &ui, int reserveDraws)
 
 } // namespace
 
-DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progress,
-                                  RandomSource &random, const QDateTime &now)
+namespace {
+
+DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomSource &random,
+                      const QDateTime &now)
 {
+    using namespace draw;
     DrawRunResult result;
     Database &db = store.db();
     // The folder is the run's until its verdict: another program's long operation refuses it.
@@ -278,7 +281,7 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
         lock = std::make_unique<FolderLock>(store.folder(), store::text::OpDraw());
     } catch (const std::exception &e) {
         result.outcome = DrawOutcome::Failed;
-        ui.error(util::text::ErrorTitle(), store::ErrorText(e));
+        store::ShowError(ui, e);
         return result;
     }
     const GeneralData s = GeneralData::Read(db);
@@ -363,9 +366,33 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
             result.currentDraw = SiguienteNumSorteo(db) - 1;
         } catch (const std::exception &) {
         }
-        ui.error(util::text::ErrorTitle(), undoneText(store::ErrorText(e)));
+        ui.error(util::text::AppTitle(), undoneText(store::ErrorText(e)));
         return result;
     }
     CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, at, result);
     return result;
+}
+
+} // namespace
+
+DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progress,
+                                  RandomSource &random, const QDateTime &now)
+{
+    // Errors outside the run's transaction (reading the census and the general data, the
+    // backup) reach the user as every store error does.
+    try {
+        return runDraw(store, ui, progress, random, now);
+    } catch (const std::exception &e) {
+        progress.hide();
+        store::ShowError(ui, e);
+        DrawRunResult failed;
+        failed.outcome = DrawOutcome::Failed;
+        if (store.isOpen()) {
+            try {
+                failed.currentDraw = SiguienteNumSorteo(store.db()) - 1;
+            } catch (const std::exception &) {
+            }
+        }
+        return failed;
+    }
 }

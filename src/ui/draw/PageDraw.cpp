@@ -1,5 +1,13 @@
 #include "ui/draw/PageDraw.h"
 
+#include "draw/DrawSets.h"
+#include "draw/MemberDraw.h"
+#include "draw/RandomSource.h"
+#include "store/ErrorText.h"
+#include "store/Store.h"
+#include "ui/shell/TVGC.h"
+#include "ui/shell/WorkLock.h"
+
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
@@ -32,7 +40,8 @@ QFrame *panel(const char *name, QWidget *parent)
 } // namespace
 
 PageDraw::PageDraw(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(4, store, ui, parent)
+    : AssistantPage(4, store, ui, parent),
+      m_random(std::make_unique<ClockRandomSource>())
 {
     m_options = new QGroupBox(QStringLiteral(" Elija una opción "), body());
     m_options->setObjectName(QStringLiteral("rbOpcionSorteo"));
@@ -49,9 +58,21 @@ PageDraw::PageDraw(Store &store, Interaction &ui, QWidget *parent)
     row->addWidget(m_earlierDraw);
     row->addStretch(1);
 
-    // The two panels share one place; the option shows one of them.
+    m_delete = new QPushButton(QStringLiteral("Borrar todos los sorteos realizados"), body());
+    m_delete->setObjectName(QStringLiteral("btBorrarSorteos"));
+    m_delete->setAutoDefault(false);
+    m_delete->setVisible(false);
+    connect(m_delete, &QPushButton::clicked, this, &PageDraw::btBorrarSorteosClick);
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_options, 1);
+    top->addWidget(m_delete, 0, Qt::AlignBottom);
+
+    // The two panels share one place; the option shows one of them. Both stay hidden until
+    // the list of draws is first read.
     m_panelNew = buildNewDrawPanel();
     m_panelEarlier = buildEarlierDrawPanel();
+    m_panelNew->setVisible(false);
+    m_panelEarlier->setVisible(false);
     auto *panels = new QGridLayout;
     panels->setContentsMargins(0, 0, 0, 0);
     panels->addWidget(m_panelNew, 0, 0);
@@ -60,14 +81,15 @@ PageDraw::PageDraw(Store &store, Interaction &ui, QWidget *parent)
     auto *layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(m_options);
+    layout->addLayout(top);
     layout->addLayout(panels, 1);
-    rbOpcionSorteoClick();
     connect(m_optionGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             rbOpcionSorteoClick();
     });
 }
+
+PageDraw::~PageDraw() = default;
 
 QWidget *PageDraw::buildNewDrawPanel()
 {
@@ -88,6 +110,7 @@ QWidget *PageDraw::buildNewDrawPanel()
         " border: 2px outset #ff6060; border-radius: 6px; padding: 6px 24px; }"
         "QPushButton:pressed { background: #b00000; border-style: inset; }"
         "QPushButton:disabled { background: #c8a0a0; color: #f0f0f0; }"));
+    connect(m_start, &QPushButton::clicked, this, &PageDraw::btIniciarSorteoClick);
     auto *layout = new QVBoxLayout(p);
     layout->setContentsMargins(12, 14, 12, 14);
     layout->addWidget(notice);
@@ -105,12 +128,22 @@ QWidget *PageDraw::buildEarlierDrawPanel()
             "Elija uno de los sorteos ya realizados, siendo a partir de ahora el sorteo\n"
             "activo de trabajo."),
         p);
-    auto *list = new QGroupBox(QStringLiteral(" Sorteos realizados "), p);
-    list->setObjectName(QStringLiteral("rbSorteosRealizados"));
+    notice->setTextFormat(Qt::PlainText);
+    m_list = new QGroupBox(QStringLiteral(" Sorteos realizados "), p);
+    m_list->setObjectName(QStringLiteral("rbSorteosRealizados"));
+    m_list->setStyleSheet(QStringLiteral("QRadioButton { font-size: 13px; font-weight: bold; }"));
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(16, 8, 16, 8);
+    m_listLayout->addStretch(1);
+    m_entryGroup = new QButtonGroup(this);
+    connect(m_entryGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            rbSorteosRealizadosClick();
+    });
     auto *layout = new QVBoxLayout(p);
     layout->setContentsMargins(12, 14, 12, 14);
     layout->addWidget(notice);
-    layout->addWidget(list, 1);
+    layout->addWidget(m_list, 1);
     return p;
 }
 
@@ -132,10 +165,112 @@ void PageDraw::rbOpcionSorteoClick()
     Q_EMIT optionChanged(option);
 }
 
-void PageDraw::setRunning(bool running)
+void PageDraw::rbSorteosRealizadosClick()
 {
-    m_start->setEnabled(!running);
-    m_options->setEnabled(!running);
+    const int index = m_entryGroup->checkedId();
+    if (index >= 0 && index < m_draws.size())
+        Q_EMIT currentDrawChosen(m_draws[index]);
 }
 
-void PageDraw::refreshDrawList() {}
+void PageDraw::showNoDraws()
+{
+    chooseNewDraw(true);
+    rbOpcionSorteoClick(); // the panels show even when the option was already 0
+    m_options->setEnabled(false);
+    m_delete->setVisible(false);
+}
+
+void PageDraw::refreshDrawList()
+{
+    const QList<int> draws = draw::DrawsMade(m_store.db());
+    // The entries are rebuilt without running the choice of each one.
+    for (QRadioButton *b : m_entries) {
+        m_entryGroup->removeButton(b);
+        delete b;
+    }
+    m_entries.clear();
+    m_draws = draws;
+    if (draws.isEmpty()) {
+        showNoDraws();
+        return;
+    }
+    chooseNewDraw(false);
+    rbOpcionSorteoClick();
+    m_options->setEnabled(!m_running);
+    for (int i = 0; i < draws.size(); ++i) {
+        auto *b = new QRadioButton(draw::DrawEntryText(draws[i]), m_list);
+        b->setObjectName(QStringLiteral("rbSorteo%1").arg(draws[i]));
+        m_entryGroup->addButton(b, i);
+        m_listLayout->insertWidget(i, b);
+        m_entries << b;
+    }
+    m_delete->setVisible(true);
+    m_entries.first()->setChecked(true);
+}
+
+void PageDraw::chooseDraw(int number)
+{
+    const int index = m_draws.indexOf(number);
+    if (index < 0)
+        return;
+    if (m_entries[index]->isChecked())
+        Q_EMIT currentDrawChosen(number);
+    else
+        m_entries[index]->setChecked(true);
+}
+
+void PageDraw::btBorrarSorteosClick()
+{
+    if (m_running || !draw::BorrarSorteos(m_store, m_ui))
+        return;
+    Q_EMIT currentDrawChosen(0);
+    for (QRadioButton *b : m_entries) {
+        m_entryGroup->removeButton(b);
+        delete b;
+    }
+    m_entries.clear();
+    m_draws.clear();
+    showNoDraws();
+}
+
+void PageDraw::setRandomSource(std::unique_ptr<RandomSource> random)
+{
+    if (random)
+        m_random = std::move(random);
+}
+
+void PageDraw::setRunning(bool running)
+{
+    m_running = running;
+    m_start->setEnabled(!running);
+    m_options->setEnabled(!running);
+    m_delete->setEnabled(!running);
+    if (m_lock)
+        m_lock(running);
+}
+
+void PageDraw::btIniciarSorteoClick()
+{
+    if (m_running)
+        return;
+    TVGC progress(window());
+    DrawRunResult r;
+    {
+        // Locked from the first phase of the run (after its checks and question) until the
+        // run has ended, whatever way it ends.
+        WorkLock lock(progress, m_ui, [this](bool locked) { setRunning(locked); });
+        r = draw::RunMemberDraw(m_store, lock, lock, *m_random);
+    }
+    try {
+        if (r.outcome == DrawOutcome::Kept || r.outcome == DrawOutcome::Stopped) {
+            // The list shows the draws the run left; the current draw is the run's.
+            if (r.outcome == DrawOutcome::Kept)
+                refreshDrawList();
+            chooseDraw(r.currentDraw);
+        }
+    } catch (const std::exception &e) {
+        store::ShowError(m_ui, e);
+    }
+    Q_EMIT currentDrawChosen(r.currentDraw);
+    Q_EMIT drawRunEnded(r);
+}

@@ -1,6 +1,7 @@
 #include "ui/draw/PageIncidents.h"
 
 #include "draw/DrawTables.h"
+#include "store/ErrorText.h"
 #include "store/Store.h"
 
 #include <QFontDatabase>
@@ -38,15 +39,27 @@ PageIncidents::PageIncidents(Store &store, Interaction &ui, QWidget *parent)
 
 void PageIncidents::showVerdict()
 {
-    m_verdict->setText(draw::MuestraAvisoInc(m_store.db()).verdict);
+    const IncidentNotice notice = draw::MuestraAvisoInc(m_store.db());
+    showIncidents(notice.verdict, notice.incidents);
 }
 
 void PageIncidents::showIncidents(const QString &verdict, const QStringList &incidents)
 {
     m_verdict->setText(verdict);
-    m_memo->clear();
     QString text;
     for (const QString &incident : incidents)
-        text += incident + QLatin1Char('\n');
+        text += draw::IncidentLines(incident).join(QLatin1Char('\n')) + QLatin1Char('\n');
     m_memo->setPlainText(text);
+}
+
+void PageIncidents::showEvent(QShowEvent *event)
+{
+    AssistantPage::showEvent(event);
+    if (!m_store.isOpen())
+        return;
+    try {
+        showVerdict();
+    } catch (const std::exception &e) {
+        store::ShowError(m_ui, e);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Page "Pg6": incidents of the draws. `lbInc1` gives the verdict of `inc`; `MemoInc` lists the
-// incidents of the last failed run (it keeps them until another run fails).
+// Page "Pg6": incidents of the draws. `lbInc1` gives the verdict of `inc`; `MemoInc` lists its
+// incidents, each as its lines, one after another. Both are read again whenever the page is
+// shown and after a run that failed.
 
 #include "ui/shell/AssistantPage.h"
 
@@ -16,15 +17,17 @@ class PageIncidents : public AssistantPage
     Q_OBJECT
 public:
     PageIncidents(Store &store, Interaction &ui, QWidget *parent = nullptr);
-    // `lbInc1` from the incidents stored now (MuestraAvisoInc; store errors throw).
+    // `lbInc1` and `MemoInc` from the incidents stored now (MuestraAvisoInc; store errors
+    // throw).
     void showVerdict();
-    // After a failed run: the verdict and one entry per incident text.
+    // After a failed run: the verdict and the incident texts.
     void showIncidents(const QString &verdict, const QStringList &incidents);
 
     QLabel *lbInc1() const { return m_verdict; }
     QPlainTextEdit *memoInc() const { return m_memo; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *m_verdict = nullptr;

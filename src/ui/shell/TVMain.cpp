@@ -1,6 +1,5 @@
 #include "ui/shell/TVMain.h"
 
-#include "draw/MemberDraw.h"
 #include "draw/RandomSource.h"
 #include "shell/ShellTexts.h"
 #include "store/ErrorText.h"
@@ -90,7 +89,6 @@ QPushButton *navButton(QWidget *parent, const QString &text, const QString &name
 
 TVMain::TVMain(Store &store, Interaction &ui, QWidget *parent)
     : QMainWindow(parent), m_store(store), m_ui(ui),
-      m_random(std::make_unique<ClockRandomSource>()),
       m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("TVMain"));
@@ -135,7 +133,17 @@ void TVMain::buildFrame()
                               m_pg3->reload();
                               m_pg3->refreshCount();
                           });
-    connect(m_pg4->btIniciarSorteo(), &QPushButton::clicked, this, &TVMain::btIniciarSorteoClick);
+    // The draw run locks the window; the grids over the stations, the members and the
+    // incidents wait for its end.
+    m_pg4->setWindowLock([this](bool locked) {
+        lockForWork(locked);
+        for (QWidget *p : {static_cast<QWidget *>(m_pg3), static_cast<QWidget *>(m_pg5),
+                           static_cast<QWidget *>(m_pg6)})
+            p->setUpdatesEnabled(!locked);
+    });
+    connect(m_pg4, &PageDraw::currentDrawChosen, this,
+            [this](int number) { m_flow->setCurrentDraw(number); });
+    connect(m_pg4, &PageDraw::drawRunEnded, this, &TVMain::drawRunEnded);
     m_pg5 = new PageResults(m_store, m_ui, m_pages);
     m_pg6 = new PageIncidents(m_store, m_ui, m_pages);
     m_pg7 = new PageDocuments(m_store, m_ui, m_pages);
@@ -343,6 +351,12 @@ void TVMain::FormCreate()
     m_pg2->showGeneralView();
     m_pg1->load();
     m_pg3->reload();
+    // A folder that already holds draws starts with them listed and draw 1 current.
+    try {
+        m_pg4->refreshDrawList();
+    } catch (const std::exception &e) {
+        store::ShowError(m_ui, e);
+    }
     btSorteoClick();
 }
 
@@ -528,18 +542,7 @@ void TVMain::setUpResults(int drawNumber)
 
 void TVMain::setRandomSource(std::unique_ptr<RandomSource> random)
 {
-    if (random)
-        m_random = std::move(random);
-}
-
-void TVMain::lockForDraw(bool locked)
-{
-    lockForWork(locked);
-    m_pg4->setRunning(locked);
-    // The grids over the stations, the members and the incidents wait for the end.
-    for (QWidget *p : {static_cast<QWidget *>(m_pg3), static_cast<QWidget *>(m_pg5),
-                       static_cast<QWidget *>(m_pg6)})
-        p->setUpdatesEnabled(!locked);
+    m_pg4->setRandomSource(std::move(random));
 }
 
 // The store was closed for the backup copy and the tables changed: every page that shows them
@@ -558,38 +561,20 @@ void TVMain::reopenViews()
     }
 }
 
-void TVMain::btIniciarSorteoClick()
+void TVMain::drawRunEnded(const DrawRunResult &r)
 {
-    if (m_working)
+    if (r.outcome == DrawOutcome::Stopped)
         return;
-    TVGC progress(this);
-    DrawRunResult r;
-    {
-        // Locked from the first phase of the run (after its checks and question) until the
-        // verdict has been applied, whatever way the run ends.
-        WorkLock lock(progress, m_ui, [this](bool locked) { lockForDraw(locked); });
-        try {
-            r = draw::RunMemberDraw(m_store, lock, lock, *m_random);
-        } catch (const std::exception &e) {
-            lock.unlock();
-            reopenViews();
-            store::ShowError(m_ui, e);
-            return;
-        }
-        m_flow->setCurrentDraw(r.currentDraw);
-        if (r.outcome == DrawOutcome::Kept || r.outcome == DrawOutcome::Discarded) {
-            reopenViews();
-            m_pg5->setMembersLabel(r.membersLabel);
-        }
-        if (r.outcome == DrawOutcome::Discarded)
-            m_pg6->showIncidents(r.incidentNotice, r.incidents);
-    }
+    reopenViews();
     switch (r.outcome) {
     case DrawOutcome::Kept:
+        m_pg5->setMembersLabel(r.membersLabel);
         // "Siguiente": the results page of the current draw.
         m_flow->next();
         break;
     case DrawOutcome::Discarded:
+        m_pg5->setMembersLabel(r.membersLabel);
+        m_pg6->showIncidents(r.incidentNotice, r.incidents);
         m_flow->showPage(6);
         m_btPrevio->setEnabled(false);
         m_btSiguiente->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "shell/Assistant.h"
 #include "shell/AssistantFlow.h"
 #include "shell/TitleCharacter.h"
+#include "draw/DrawRunResult.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -93,7 +94,6 @@ public Q_SLOTS:
     void btSorteoClick();         // draw mode
     void btListaElectoresClick(); // list mode
     void HelpClick();             // "Manual del usuario.pdf"
-    void btIniciarSorteoClick();  // the draw run of page 4
     void AboutClick();
     // Entries of later subsystems: change of key, document assistant, file maintenance.
     void btClavesClick();
@@ -124,8 +124,8 @@ private:
     QWidget *buildTitleStrip();
     QWidget *buildButtonBar();
     void notReady(const QString &what);
-    void lockForDraw(bool locked);
     void reopenViews();
+    void drawRunEnded(const DrawRunResult &result);
 
     Store &m_store;
     Interaction &m_ui;
@@ -136,6 +136,7 @@ private:
     bool m_closing = false;
     bool m_working = false;
     std::unique_ptr<RandomSource> m_random;
+    QString m_listSortColumn;
     TitleCharacter m_titleChar;
     std::function<bool(const QUrl &)> m_openUrl;
 

@@ -122,10 +122,15 @@ void BigGrid::setGridModel(QAbstractItemModel *model, const QList<GridColumn> &c
     while (m_frozenColumns < columns.size() && columns[m_frozenColumns].frozen)
         ++m_frozenColumns;
     const int charWidth = fontMetrics().averageCharWidth();
+    const QFontMetrics header(horizontalHeader()->font());
     horizontalHeader()->setMinimumHeight(2 * fontMetrics().height() + 8);
     m_frozen->horizontalHeader()->setMinimumHeight(horizontalHeader()->minimumHeight());
     for (int c = 0; c < columns.size(); ++c) {
-        const int w = qMax(columns[c].width * charWidth + 12, 28);
+        // Wide enough for the column's characters and for each line of its title.
+        int titleWidth = 0;
+        for (const QString &line : columns[c].title.split(QLatin1Char('~')))
+            titleWidth = qMax(titleWidth, header.horizontalAdvance(line) + 10);
+        const int w = qMax(qMax(columns[c].width * charWidth + 12, 28), titleWidth);
         setColumnWidth(c, w);
         m_frozen->setColumnWidth(c, w);
         m_frozen->setColumnHidden(c, c >= m_frozenColumns);

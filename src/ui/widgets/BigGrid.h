@@ -1,9 +1,10 @@
 #pragma once
-// The read-only grid of every big table: two-line titles, column widths in characters, the
-// frozen columns kept in place while scrolling sideways, alternating light grey rows, fixed
-// row heights (so millions of rows cost nothing to lay out), and each cell painted in the
-// style its model gives in views::StyleRole (colours, bold, struck through). Titles can be
-// buttons (titleClicked) and one title can carry the sort mark: bold, with the sort image.
+// The read-only grid of every big table: two-line titles, column widths in characters (never
+// narrower than their titles), the frozen columns kept in place while scrolling sideways,
+// alternating light grey rows, fixed row heights (so millions of rows cost nothing to lay
+// out), and each cell painted in the style its model gives in views::StyleRole (colours,
+// bold, struck through). Titles can be buttons (titleClicked) and one title can carry the
+// sort mark: bold, with the sort image.
 
 #include "views/GridColumn.h"
 

@@ -1,0 +1,169 @@
+#pragma once
+// The messages of the draw, its draw sets, results and substitutions. "\n" is a line break
+// of a message; the incident texts stored in `inc` separate their lines with CR LF.
+
+#include <QString>
+
+namespace draw::text {
+
+// The checks before a draw.
+inline QString Limit(int reserveDraws)
+{
+    return QStringLiteral("EL Nº MAXIMO DE SORTEOS INDICADO EN DATOS GENERALES ES:\n"
+                          "1 PRINCIPAL Y ") +
+           QString::number(reserveDraws) + QStringLiteral(" DE RESERVA");
+}
+inline QString Requirements()
+{
+    return QStringLiteral("Cumplimente los apartados de MESAS ELECTORALES y REQUISITOS SORTEO");
+}
+inline QString BadBirthWindow()
+{
+    return QStringLiteral("LA FECHA DE LAS ELECCIONES Y LAS EDADES DE LOS REQUISITOS NO DAN "
+                          "FECHAS DE NACIMIENTO VÁLIDAS.");
+}
+
+// Incidents: the head, the sentence of each form and the places.
+inline QString IncidentHead(int n, const QString &kindUpper, const QString &dt, const QString &sec,
+                            const QString &mesa)
+{
+    return QStringLiteral("SORTEO Nº ") + QString::number(n) + QStringLiteral(" - ") + kindUpper +
+           QStringLiteral(" DISTRITO ") + dt + QStringLiteral(" SECCION ") + sec +
+           QStringLiteral(" MESA ") + mesa + QLatin1Char(':');
+}
+inline QString NoCandidates()
+{
+    return QStringLiteral("No existen habitantes censados que cumplan los requisitos para las");
+}
+inline QString FewCandidates()
+{
+    return QStringLiteral("No existen suficientes habitantes censados que cumplan los "
+                          "requisitos para las");
+}
+inline QString Places(int places, char role)
+{
+    return QString::number(places) + QStringLiteral(" plazas de ") +
+           (role == 'P' ? QStringLiteral("PRESIDENTE/A") : QStringLiteral("VOCAL"));
+}
+inline QString NoIncidents()
+{
+    return QStringLiteral("No se han producido incidencias durante los Sorteos");
+}
+inline QString Invalid()
+{
+    return QStringLiteral("EL SORTEO NO TIENE VALIDEZ. Se han producido incidencias.\n"
+                          "¡¡ Corrija las incidencias y repita el Sorteo. !!");
+}
+
+// Kinds of draw and the role names.
+inline QString Principal()
+{
+    return QStringLiteral("principal");
+}
+inline QString Reservas()
+{
+    return QStringLiteral("reservas");
+}
+inline QString President()
+{
+    return QStringLiteral("PRESIDENTE/A");
+}
+inline QString Vocal()
+{
+    return QStringLiteral("VOCAL");
+}
+
+// Draw sets.
+inline QString DrawEntry(int n)
+{
+    return QStringLiteral("SORTEO Nº ") + QString::number(n) + QStringLiteral(" - ") +
+           (n == 1 ? QStringLiteral(" principal ") : QStringLiteral(" reservas "));
+}
+inline QString DeleteTitle()
+{
+    return QStringLiteral("Borrado de sorteos");
+}
+inline QString DeleteFirst()
+{
+    return QStringLiteral("** ANTENCION **\n\n¿ ESTA SEGURO QUE DESEA BORRAR TODOS LOS\n"
+                          "   SORTEOS REALIZADOS ?");
+}
+inline QString DeleteAgain()
+{
+    return QStringLiteral("** CONFIRME NUEVAMENTE **\n\n¿ ESTA SEGURO QUE DESEA BORRAR TODOS "
+                          "LOS\n   SORTEOS REALIZADOS ?");
+}
+
+// Substitution and recovery.
+inline QString NoReserveTitle()
+{
+    return QStringLiteral("No hay sorteos auxiliares");
+}
+inline QString NoReserve()
+{
+    return QStringLiteral("** NO HAY SORTEOS AUXILIARES **\n\nPara poder sustituir a un "
+                          "elector en el sorteo principal (nº 1), antes debe generar\n"
+                          "sorteos auxiliares (nº 2 y 3).");
+}
+inline QString SubstituteTitle()
+{
+    return QStringLiteral("Sustituir elector");
+}
+inline QString NoCandidatesLeft()
+{
+    return QStringLiteral("** NO QUEDAN ELECTORES EN SORTEOS AUXILIARES **");
+}
+inline QString MoveTitle()
+{
+    return QStringLiteral("Trasladar elector");
+}
+inline QString MoveRefused()
+{
+    return QStringLiteral("NO PUEDE TRASLADAR DE SORTEO A ESTE ELECTOR PORQUE YA EXISTE EN EL "
+                          "SORTEO PRINCIPAL.");
+}
+inline QString RecoverTitle()
+{
+    return QStringLiteral("Recuperar elector");
+}
+inline QString RecoverRefused()
+{
+    return QStringLiteral("NO PUEDE RECUPERAR A ESTE ELECTOR PORQUE YA EXISTE EN EL SORTEO "
+                          "PRINCIPAL.");
+}
+inline QString RecoverWarning()
+{
+    return QStringLiteral("ATENCION:\n\nESTA OPCION SOLO DEBE SER UTILIZADA EN CASO DE HABER "
+                          "SUSTITUIDO\nERRONEAMENTE UN ELECTOR POR OTRO DEL SORTEO DEL "
+                          "RESERVA.");
+}
+// The question of both windows: the main member, his position, the member who takes it and
+// the draw that member comes from.
+inline QString ReplaceQuestion(const QString &mainName, const QString &cargo,
+                               const QString &otherName, int otherDraw)
+{
+    return QStringLiteral("¿ Desea sustituir en el sorteo principal a:\n") + mainName +
+           QStringLiteral("\nperteneciente al ") + cargo + QStringLiteral("\npor: \n") +
+           otherName + QStringLiteral("\nperteneciente al sorteo nº ") +
+           QString::number(otherDraw) + QStringLiteral(" ?\n");
+}
+inline QString NoMember()
+{
+    return QStringLiteral("NO EXISTE EN EL SORTEO PRINCIPAL NINGÚN MIEMBRO EN ESA POSICIÓN.");
+}
+inline QString NoReserveMember()
+{
+    return QStringLiteral("NO EXISTE ESE ELECTOR ENTRE LOS CANDIDATOS DE LOS SORTEOS "
+                          "AUXILIARES DE LA MESA Y EL CARGO.");
+}
+inline QString NoKeptMember()
+{
+    return QStringLiteral("NO EXISTE ESE ELECTOR ENTRE LOS GUARDADOS DE LA MESA Y EL CARGO.");
+}
+inline QString NoProposed()
+{
+    return QStringLiteral("NO HAY EN EL SORTEO 2 UN ELECTOR CON EL MISMO CARGO, CONDICIÓN Y "
+                          "ORDEN. ELIJA UNO DE LOS CANDIDATOS CON --from-draw Y --ordencarga:");
+}
+
+} // namespace draw::text
