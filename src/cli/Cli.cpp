@@ -27,6 +27,10 @@ const CliCommand kCommands[] = {
      cli::CmdDraw},
     {"results", "results [--draw N] --csv  miembros de un sorteo", cli::CmdResults},
     {"incidents", "incidents                 incidencias del último sorteo", cli::CmdIncidents},
+    {"report",
+     "report [--draw N] [--dt1 N --dt2 N --sec1 S --sec2 S] --pdf FICHERO\n"
+     "                            composición de las mesas (N.2) en PDF",
+     cli::CmdReport, true},
 };
 
 const CliCommand *findCommand(const QString &name)
