@@ -1,7 +1,8 @@
 // The report of the composition of the stations written as PDF.
 #include "cli/Commands.h"
 
-#include "report/CompositionMembers.h"
+#include "documents/DocumentsTexts.h"
+#include "documents/MemberSelection.h"
 #include "report/CompositionReport.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPdf.h"
@@ -13,11 +14,9 @@
 
 int cli::CmdReport(CliContext &ctx)
 {
-    int draw = 0;
-    int dt1 = 0;
-    int dt2 = 99;
-    QString sec1 = QStringLiteral("    ");
-    QString sec2 = QStringLiteral("999Z");
+    MemberFilter filter;
+    filter.numsorteo = 0;
+    filter.applyRole = false;
     QString pdf;
     for (int i = 0; i < ctx.args.size(); ++i) {
         const QString &a = ctx.args.at(i);
@@ -28,16 +27,16 @@ int cli::CmdReport(CliContext &ctx)
             return ok && into >= low && into <= high;
         };
         if (a == QLatin1String("--draw") && hasValue) {
-            if (!number(draw, 1, 999999))
+            if (!number(filter.numsorteo, 1, 999999))
                 return ctx.usage(QStringLiteral("NÚMERO DE SORTEO NO VÁLIDO: ") + ctx.args.at(i));
         } else if ((a == QLatin1String("--dt1") || a == QLatin1String("--dt2")) && hasValue) {
-            if (!number(a == QLatin1String("--dt1") ? dt1 : dt2, 0, 99))
+            if (!number(a == QLatin1String("--dt1") ? filter.dt1 : filter.dt2, 0, 99))
                 return ctx.usage(QStringLiteral("DISTRITO NO VÁLIDO: ") + ctx.args.at(i));
         } else if ((a == QLatin1String("--sec1") || a == QLatin1String("--sec2")) && hasValue) {
             const QString s = ctx.args.at(++i).toUpper();
             if (s.size() > 4)
                 return ctx.usage(QStringLiteral("SECCIÓN NO VÁLIDA: ") + ctx.args.at(i));
-            (a == QLatin1String("--sec1") ? sec1 : sec2) = s;
+            (a == QLatin1String("--sec1") ? filter.sec1 : filter.sec2) = s;
         } else if (a == QLatin1String("--pdf") && hasValue) {
             pdf = ctx.args.at(++i);
         } else {
@@ -50,15 +49,14 @@ int cli::CmdReport(CliContext &ctx)
     if (!store)
         return 1;
     Database &db = store->db();
-    if (draw == 0)
-        draw = int(db.scalar(QStringLiteral("SELECT MAX(numsorteo) FROM result")).toLongLong());
-    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    StatementSource source(report::CompositionMembers(db, draw, two(dt1), two(dt2), sec1, sec2));
+    if (filter.numsorteo == 0)
+        filter.numsorteo =
+            int(db.scalar(QStringLiteral("SELECT MAX(numsorteo) FROM result")).toLongLong());
+    StatementSource source(documents::SelectMembers(db, filter, MemberOrder::Report));
     ReportLayout layout(report::CompositionReport(stations::ReadGeneralData(db)), source);
     layout.advance(1);
     if (layout.rows().size() == 0) {
-        ctx.ui.warn(QStringLiteral("Atención"),
-                    QStringLiteral("No existen personas que cumplan las condiciones indicadas"));
+        ctx.ui.warn(documents::text::EmptySelectionTitle(), documents::text::EmptySelection());
         return 1;
     }
     QString error;

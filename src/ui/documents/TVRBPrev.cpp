@@ -1,9 +1,14 @@
 #include "ui/documents/TVRBPrev.h"
 
+#include "documents/MemberSelection.h"
+#include "report/CompositionReport.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPaint.h"
 #include "report/ReportSource.h"
+#include "report/StatementSource.h"
+#include "stations/GeneralData.h"
 #include "store/ErrorText.h"
+#include "store/Store.h"
 #include "ui/documents/ReportPageView.h"
 #include "ui/shell/GuiInteraction.h"
 
@@ -17,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -331,31 +337,56 @@ void TVRBPrev::spbPreviewPrintClick()
 {
     if (!finishLayout() || m_layout->pageCount() == 0)
         return;
-    const ReportDefinition &def = m_layout->definition();
+    ui::PrintReport(this, *m_layout);
+}
+
+bool ui::PrintReport(QWidget *parent, const ReportLayout &layout)
+{
+    const ReportDefinition &def = layout.definition();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(def.name);
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), def.orientation,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    printer.setFromTo(1, m_layout->pageCount());
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, m_layout->pageCount());
+    printer.setFromTo(1, layout.pageCount());
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, layout.pageCount());
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return false;
     int from = printer.fromPage();
     int to = printer.toPage();
     if (from == 0 && to == 0) {
         from = 1;
-        to = m_layout->pageCount();
+        to = layout.pageCount();
     }
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     const double pxPerMm = printer.resolution() / 25.4;
-    for (int p = from - 1; p < to && p < m_layout->pageCount(); ++p) {
+    for (int p = from - 1; p < to && p < layout.pageCount(); ++p) {
         if (p > from - 1)
             printer.newPage();
-        report::PaintPage(painter, *m_layout, p, QPointF(0, 0), pxPerMm);
+        report::PaintPage(painter, layout, p, QPointF(0, 0), pxPerMm);
     }
-    painter.end();
+    return painter.end();
+}
+
+TVRBPrev *ui::ShowCompositionReport(QWidget *parent, Store &store, const MemberFilter &filter)
+{
+    auto source = std::make_unique<StatementSource>(
+        documents::SelectMembers(store.db(), filter, MemberOrder::Report));
+    return TVRBPrev::Open(report::CompositionReport(stations::ReadGeneralData(store.db())),
+                          std::move(source), parent);
+}
+
+bool ui::PrintCompositionReport(QWidget *parent, Store &store, const MemberFilter &filter)
+{
+    StatementSource source(documents::SelectMembers(store.db(), filter, MemberOrder::Report));
+    ReportLayout layout(report::CompositionReport(stations::ReadGeneralData(store.db())), source);
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        layout.advance();
+    }
+    return layout.pageCount() > 0 && PrintReport(parent, layout);
 }

@@ -21,9 +21,7 @@ class ReportSource;
 class Store;
 class GuiInteraction;
 
-namespace documents {
 struct MemberFilter;
-}
 
 class TVRBPrev : public QMainWindow
 {
@@ -79,7 +77,12 @@ namespace ui {
 // The report of the composition of the stations over the members `filter` selects, in a new
 // preview window owned by `parent`, shown maximised and not modal. The selection is expected
 // not to be empty (the caller warns first).
-TVRBPrev *ShowCompositionReport(QWidget *parent, Store &store,
-                                const documents::MemberFilter &filter);
+TVRBPrev *ShowCompositionReport(QWidget *parent, Store &store, const MemberFilter &filter);
+// The same report sent to the printer: laid out to its end, then the print dialog, then the
+// pages chosen there. False when the dialog was cancelled or the printer refused.
+bool PrintCompositionReport(QWidget *parent, Store &store, const MemberFilter &filter);
+// Prints a laid-out report through the print dialog (A4 in the report's orientation, the
+// report's name as the job name).
+bool PrintReport(QWidget *parent, const ReportLayout &layout);
 
 } // namespace ui
