@@ -27,12 +27,12 @@ fi
 members=$(sqlite3 "$PROG/RESULT.DB" "SELECT COUNT(*) FROM result WHERE numsorteo=1")
 echo "== $STATIONS stations, $members members of draw 1"
 sync
-/usr/bin/time -f "%e %M" -o "$WORK/time.txt" "$BIN" --data "$PROG" report --pdf "$WORK/n2.pdf" \
+/usr/bin/time -f "%e %M %U %S" -o "$WORK/time.txt" "$BIN" --data "$PROG" report --pdf "$WORK/n2.pdf" \
   >/dev/null
-read -r secs kb < "$WORK/time.txt"
+read -r secs kb user sys < "$WORK/time.txt"
 pages=$(pdfinfo "$WORK/n2.pdf" | awk '/^Pages:/ { print $2 }')
 size=$(stat -c %s "$WORK/n2.pdf")
-awk -v s="$secs" -v kb="$kb" -v p="$pages" -v b="$size" 'BEGIN {
-  printf "report --pdf: %.2f s, %d pages (%.0f pages/s), peak memory %.0f MB, file %.0f MB\n",
-         s, p, p / s, kb / 1024, b / 1048576 }'
+awk -v s="$secs" -v kb="$kb" -v p="$pages" -v b="$size" -v u="$user" -v y="$sys" 'BEGIN {
+  printf "report --pdf: %.2f s (CPU %.2f s), %d pages, peak memory %.0f MB, file %.0f MB\n",
+         s, u + y, p, kb / 1024, b / 1048576 }'
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench-report-preview" "$PROG"

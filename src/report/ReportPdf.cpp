@@ -10,10 +10,30 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kResolution = 600; // dots per inch of the PDF's coordinates
 constexpr int kRowsPerStep = 64;
+
+// The PDF writer compresses every page with a fresh compressor whose buffers (a few hundred
+// KB) the C library would hand back to the system and fault in again page after page: keep
+// freed memory in the process instead. Halves the time of a long report.
+void KeepFreedMemory()
+{
+#ifdef __GLIBC__
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
+}
 
 } // namespace
 
@@ -26,6 +46,7 @@ bool report::WritePdf(ReportLayout &layout, const QString &file, QString *error,
             *error = why;
         return false;
     };
+    KeepFreedMemory();
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("No se puede escribir el fichero %1: %2")
