@@ -1,7 +1,8 @@
 // The first page of the report of the composition of the stations in its preview window:
 // time from opening the window on the members of draw 1 until the first page is laid out and
 // painted, and until the whole report is laid out.
-//   bench-report-preview PROGRAM_FOLDER
+//   bench-report-preview PROGRAM_FOLDER [HOLD_MS]
+// With HOLD_MS the window stays open that long afterwards on page 1 (for a screen picture).
 #include "documents/MemberSelection.h"
 #include "report/ReportLayout.h"
 #include "shell/StartUp.h"
@@ -56,6 +57,13 @@ int main(int argc, char *argv[])
     std::printf("preview: first page shown %lld ms; all %d pages laid out %.2f s; peak memory "
                 "%ld MB\n",
                 first, w->layout().pageCount(), all / 1000.0, peakKb() / 1024);
+    if (argc > 2) {
+        w->goToPage(0);
+        QElapsedTimer hold;
+        hold.start();
+        while (hold.elapsed() < QString::fromLocal8Bit(argv[2]).toInt())
+            app.processEvents(QEventLoop::AllEvents, 50);
+    }
     delete w;
     return 0;
 }

@@ -94,7 +94,7 @@ ReportBand detailLine()
         const Column &c = kColumns[column];
         ReportItem &item = b.add({c.left, 0, c.width, h}, std::move(value), font(7, bold), align);
         item.frame = true;
-        item.paddingMm = 1;
+        item.paddingMm = 0.6;
     };
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     cell(

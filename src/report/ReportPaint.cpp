@@ -60,8 +60,8 @@ void report::PaintPage(QPainter &painter, const ReportLayout &layout, int page, 
             }
             painter.setPen(Qt::black);
             const double pad = item.paddingMm * pxPerMm;
-            painter.drawText(px.adjusted(pad, 0, -pad, 0),
-                             int(item.align) | Qt::TextSingleLine | Qt::TextDontClip, text);
+            painter.drawText(px.adjusted(pad, 0, -pad, 0), int(item.align) | Qt::TextSingleLine,
+                             text);
         }
     }
     painter.restore();

@@ -18,7 +18,8 @@ ReportPageView::ReportPageView(QWidget *parent) : QScrollArea(parent)
     m_paper->installEventFilter(this);
     setWidget(m_paper);
     setAlignment(Qt::AlignCenter);
-    setBackgroundRole(QPalette::Dark);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
     relayout();
 }
 
@@ -104,7 +105,7 @@ bool ReportPageView::eventFilter(QObject *watched, QEvent *event)
 void ReportPageView::paintPaper()
 {
     QPainter p(m_paper);
-    p.fillRect(m_paper->rect(), QColor(128, 128, 128));
+    p.fillRect(m_paper->rect(), viewport()->palette().color(QPalette::Dark));
     if (!m_layout || m_layout->pageCount() == 0)
         return;
     const double s = pxPerMm();

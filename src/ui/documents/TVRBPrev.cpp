@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -180,6 +181,9 @@ TVRBPrev *TVRBPrev::Open(ReportDefinition definition, std::unique_ptr<ReportSour
 {
     auto *window = new TVRBPrev(std::move(definition), std::move(source), parent);
     window->setWindowModality(Qt::NonModal);
+    // The whole work area also where no window manager maximises it.
+    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     return window;
 }
