@@ -67,7 +67,7 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
     const QString folder = store::ResolveProgramFolder(DataOption(args));
     std::unique_ptr<Store> store;
     try {
-        store = shell::OpenProgramStore(folder);
+        store = shell::OpenProgramStore(folder, &ui);
     } catch (const std::exception &e) {
         store::ShowError(ui, e);
         return 1;
