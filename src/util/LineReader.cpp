@@ -45,6 +45,14 @@ bool LineReader::fill()
     const qint64 n = room > 0 ? m_file.read(m_buffer.data() + m_end, room) : 0;
     if (n < 0)
         throw std::runtime_error(m_file.errorString().toStdString());
+    // The end-of-file byte ends the file where it stands.
+    const char *eofByte = static_cast<const char *>(
+        std::memchr(m_buffer.data() + m_end, kEndOfFileByte, size_t(n)));
+    if (eofByte) {
+        m_eof = true;
+        m_end = eofByte - m_buffer.data();
+        return eofByte > m_buffer.data() + tail;
+    }
     if (n == 0) {
         m_eof = true;
         return false;
