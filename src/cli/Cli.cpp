@@ -27,18 +27,15 @@ const CliCommand kCommands[] = {
      cli::CmdDraw},
     {"results", "results [--draw N] --csv  miembros de un sorteo", cli::CmdResults},
     {"incidents", "incidents                 incidencias del último sorteo", cli::CmdIncidents},
-<<<<<<< HEAD
     {"report",
      "report [--draw N] [--dt1 N --dt2 N --sec1 S --sec2 S] --pdf FICHERO\n"
      "                            composición de las mesas (N.2) en PDF",
      cli::CmdReport, true},
-=======
     {"load-list", "load-list FICHERO [--yes]  carga el fichero de exposición de listas",
      cli::CmdLoadList},
     {"list", "list [--order CAMPO] [--search TIPO VALOR...] [--match TIPO] --csv  filas de la "
              "lista (TIPO: nombres AP1 AP2 NOMBRE, documento, fecha DESDE HASTA, nie, nia)",
      cli::CmdList},
->>>>>>> main
 };
 
 const CliCommand *findCommand(const QString &name)

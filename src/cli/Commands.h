@@ -13,11 +13,8 @@ int CmdStations(CliContext &ctx);
 int CmdDraw(CliContext &ctx);
 int CmdResults(CliContext &ctx);
 int CmdIncidents(CliContext &ctx);
-<<<<<<< HEAD
 int CmdReport(CliContext &ctx);
-=======
 int CmdLoadList(CliContext &ctx);
 int CmdList(CliContext &ctx);
->>>>>>> main
 
 } // namespace cli
