@@ -41,6 +41,10 @@ const CliCommand kCommands[] = {
     {"results", "results [--draw N] --csv  miembros de un sorteo, en orden de mesa y cargo",
      cli::CmdResults},
     {"incidents", "incidents                 incidencias del último sorteo", cli::CmdIncidents},
+    {"report",
+     "report [--draw N] [--dt1 N --dt2 N --sec1 S --sec2 S] --pdf FICHERO\n"
+     "                            composición de las mesas (N.2) en PDF",
+     cli::CmdReport, true},
     {"load-list", "load-list FICHERO [--yes]  carga el fichero de exposición de listas",
      cli::CmdLoadList},
     {"list", "list [--order CAMPO] [--search TIPO VALOR...] [--match TIPO] --csv  filas de la "
