@@ -1,0 +1,106 @@
+#include "documents/FusionFile.h"
+
+#include "documents/DocumentsError.h"
+#include "documents/DocumentsTexts.h"
+#include "documents/MergeRecord.h"
+#include "util/Cp1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+void AppendQuoted(QString &line, const QString &value)
+{
+    line += QLatin1Char('"');
+    for (QChar c : value) {
+        if (c != QLatin1Char('"'))
+            line += c;
+    }
+    line += QLatin1Char('"');
+}
+
+QString Line(const QStringList &values)
+{
+    QString line;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char(',');
+        AppendQuoted(line, values.at(i));
+    }
+    return line;
+}
+
+// Splits one line of quoted values: inner quotes never occur, so a value runs from one quote
+// to the next.
+bool SplitLine(const QString &line, QStringList &values)
+{
+    values.clear();
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (i < n) {
+        if (line.at(i) != QLatin1Char('"'))
+            return false;
+        const qsizetype end = line.indexOf(QLatin1Char('"'), i + 1);
+        if (end < 0)
+            return false;
+        values << line.mid(i + 1, end - i - 1);
+        i = end + 1;
+        if (i < n) {
+            if (line.at(i) != QLatin1Char(','))
+                return false;
+            ++i;
+            if (i == n)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray documents::FusionBytes(const QStringList &fields, const QList<QStringList> &records)
+{
+    QStringList header;
+    for (QString name : fields) {
+        name.remove(QLatin1Char('.'));
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        header << name;
+    }
+    QString text = Line(header);
+    for (const QStringList &r : records) {
+        text += QStringLiteral("\r\n");
+        text += Line(r);
+    }
+    return util::ToCp1252(text);
+}
+
+void documents::WriteFusionFile(const QString &mergeTablePath, const QString &fusionPath)
+{
+    QStringList names;
+    for (const MergeField &f : MergeFields())
+        names << f.name;
+    const QByteArray bytes = FusionBytes(names, ReadMergeTable(mergeTablePath));
+    QSaveFile file(fusionPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw DocumentsError(text::FusionNotWritable(fusionPath, file.errorString()));
+}
+
+MergeData documents::ReadFusionFile(const QString &fusionPath)
+{
+    QFile file(fusionPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DocumentsError(text::FusionUnreadable(fusionPath));
+    const QString text = util::FromCp1252(file.readAll());
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    MergeData data;
+    if (!SplitLine(lines.first(), data.fields) || data.fields.isEmpty())
+        throw DocumentsError(text::FusionUnreadable(fusionPath));
+    QStringList values;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!SplitLine(lines.at(i), values) || values.size() != data.fields.size())
+            throw DocumentsError(text::FusionUnreadable(fusionPath));
+        data.records.append(values);
+    }
+    return data;
+}
