@@ -27,6 +27,11 @@ const CliCommand kCommands[] = {
      cli::CmdDraw},
     {"results", "results [--draw N] --csv  miembros de un sorteo", cli::CmdResults},
     {"incidents", "incidents                 incidencias del último sorteo", cli::CmdIncidents},
+    {"documents",
+     "documents --model 1|2|3 [--template F] [--draw N] [--dt1 N --dt2 N --sec1 S --sec2 S\n"
+     "          --pv 0|1|2 --subst-from FECHA --subst-to FECHA] [--out F.docx|F.pdf]\n"
+     "          [--fusion-only]       escribe Fusion.txt y combina las cartas del sorteo",
+     cli::CmdDocuments},
 };
 
 const CliCommand *findCommand(const QString &name)

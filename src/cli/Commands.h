@@ -13,5 +13,6 @@ int CmdStations(CliContext &ctx);
 int CmdDraw(CliContext &ctx);
 int CmdResults(CliContext &ctx);
 int CmdIncidents(CliContext &ctx);
+int CmdDocuments(CliContext &ctx);
 
 } // namespace cli

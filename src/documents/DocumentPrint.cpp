@@ -23,7 +23,8 @@ QStringList MergeFieldNames()
 // Builds the table, checks the template, writes Fusion.txt and merges. Empty after a message.
 QString MergeRows(Store &store, Interaction &ui, MergeEngine &engine, Statement &rows,
                   const QString &sourceKind, const QString &templatePath,
-                  const MergeRequest &base, const MergeSettings &settings, bool warnWhenEmpty)
+                  const MergeRequest &base, const MergeSettings &settings, bool warnWhenEmpty,
+                  bool fusionOnly = false)
 {
     using namespace documents;
     const MergeTableFile table =
@@ -33,13 +34,17 @@ QString MergeRows(Store &store, Interaction &ui, MergeEngine &engine, Statement 
             ui.warn(text::EmptySelectionTitle(), text::EmptySelection());
         return QString();
     }
+    const QString fusion = QDir(store.folder()).filePath(FusionFileName());
+    if (fusionOnly) {
+        WriteFusionFile(table.path, fusion);
+        return fusion;
+    }
     const QStringList unknown = engine.unknownFields(templatePath, MergeFieldNames());
     if (!unknown.isEmpty()) {
         ui.error(text::MergeTitle(),
                  text::UnknownFields(QFileInfo(templatePath).fileName(), unknown));
         return QString();
     }
-    const QString fusion = QDir(store.folder()).filePath(FusionFileName());
     WriteFusionFile(table.path, fusion);
     MergeRequest request = base;
     request.templatePath = templatePath;
@@ -115,7 +120,7 @@ QString documents::PrintModel(Store &store, Interaction &ui, MergeEngine &engine
         base.documentPath = request.documentPath;
         base.printer = request.printer;
         return MergeRows(store, ui, engine, rows, SourceResult(), templatePath, base,
-                         request.settings, true);
+                         request.settings, true, request.fusionOnly);
     });
 }
 

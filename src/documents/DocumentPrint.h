@@ -26,6 +26,7 @@ struct ModelRequest
     QString documentPath; // empty: a dated file in Documentos (preview) or a temporary one
     QString printer;
     MergeSettings settings;
+    bool fusionOnly = false; // stop after writing Fusion.txt (returns its path)
 };
 
 namespace documents {
