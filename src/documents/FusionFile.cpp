@@ -3,6 +3,7 @@
 #include "documents/DocumentsError.h"
 #include "documents/DocumentsTexts.h"
 #include "documents/MergeRecord.h"
+#include "store/Database.h"
 #include "util/Cp1252.h"
 
 #include <QFile>
@@ -59,31 +60,49 @@ bool SplitLine(const QString &line, QStringList &values)
 
 } // namespace
 
-QByteArray documents::FusionBytes(const QStringList &fields, const QList<QStringList> &records)
+void documents::WriteFusionFile(const QString &mergeTablePath, const QString &fusionPath)
 {
+    if (!QFile::exists(mergeTablePath))
+        throw StoreError(QStringLiteral("NO EXISTE LA TABLA DE FUSIÓN ") + mergeTablePath);
+    QSaveFile file(fusionPath);
+    const auto fail = [&file, &fusionPath] {
+        return DocumentsError(text::FusionNotWritable(fusionPath, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw fail();
     QStringList header;
-    for (QString name : fields) {
+    for (const MergeField &f : MergeFields()) {
+        QString name = f.name;
         name.remove(QLatin1Char('.'));
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         header << name;
     }
-    QString text = Line(header);
-    for (const QStringList &r : records) {
-        text += QStringLiteral("\r\n");
-        text += Line(r);
+    QByteArray buffer = util::ToCp1252(Line(header));
+    Database table;
+    table.open(mergeTablePath);
+    Statement st = table.prepare(QStringLiteral("SELECT * FROM tm ORDER BY rowid"));
+    const int columns = st.columnCount();
+    while (st.step()) {
+        buffer += "\r\n";
+        for (int i = 0; i < columns; ++i) {
+            if (i > 0)
+                buffer += ',';
+            buffer += '"';
+            const QByteArray value = util::ToCp1252(st.text(i));
+            for (char c : value) {
+                if (c != '"')
+                    buffer += c;
+            }
+            buffer += '"';
+        }
+        if (buffer.size() > (1 << 20)) {
+            if (file.write(buffer) != buffer.size())
+                throw fail();
+            buffer.clear();
+        }
     }
-    return util::ToCp1252(text);
-}
-
-void documents::WriteFusionFile(const QString &mergeTablePath, const QString &fusionPath)
-{
-    QStringList names;
-    for (const MergeField &f : MergeFields())
-        names << f.name;
-    const QByteArray bytes = FusionBytes(names, ReadMergeTable(mergeTablePath));
-    QSaveFile file(fusionPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw DocumentsError(text::FusionNotWritable(fusionPath, file.errorString()));
+    if (file.write(buffer) != buffer.size() || !file.commit())
+        throw fail();
 }
 
 MergeData documents::ReadFusionFile(const QString &fusionPath)

@@ -20,9 +20,6 @@ namespace documents {
 
 inline QString FusionFileName() { return QStringLiteral("Fusion.txt"); }
 
-// The bytes of the file for these field names and records.
-QByteArray FusionBytes(const QStringList &fields, const QList<QStringList> &records);
-
 // Writes the file from the merge table at `mergeTablePath`, replacing it whole (a new file
 // takes the place of the old one only when it is complete). Throws DocumentsError with the
 // Spanish message naming the file when it cannot be written; the old file then stays as it was

@@ -331,8 +331,10 @@ MergeTableFile documents::BuildMergeTable(Database &db, Statement &rows, const Q
         else
             FillListFields(r, row, places);
         FillPersonFields(r, row, places, settings);
-        for (int i = 0; i < kFieldCount; ++i)
-            insert.bind(i + 1, r[i].left(fields[i].width));
+        for (int i = 0; i < kFieldCount; ++i) {
+            const QByteArray utf8 = QStringView(r[i]).left(fields[i].width).toUtf8();
+            insert.bindText(i + 1, utf8.constData(), int(utf8.size()));
+        }
         insert.run();
         insert.rewind();
         ++out.records;
