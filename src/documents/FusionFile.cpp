@@ -105,7 +105,7 @@ void documents::WriteFusionFile(const QString &mergeTablePath, const QString &fu
         throw fail();
 }
 
-MergeData documents::ReadFusionFile(const QString &fusionPath)
+MergeData documents::ReadFusionFile(const QString &fusionPath, const QStringList &keep)
 {
     QFile file(fusionPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -115,10 +115,21 @@ MergeData documents::ReadFusionFile(const QString &fusionPath)
     MergeData data;
     if (!SplitLine(lines.first(), data.fields) || data.fields.isEmpty())
         throw DocumentsError(text::FusionUnreadable(fusionPath));
+    QList<bool> kept;
+    for (const QString &f : data.fields) {
+        bool k = keep.isEmpty();
+        for (const QString &name : keep)
+            k = k || name.compare(f, Qt::CaseInsensitive) == 0;
+        kept << k;
+    }
     QStringList values;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (!SplitLine(lines.at(i), values) || values.size() != data.fields.size())
             throw DocumentsError(text::FusionUnreadable(fusionPath));
+        for (qsizetype c = 0; c < values.size(); ++c) {
+            if (!kept.at(c))
+                values[c] = QString();
+        }
         data.records.append(values);
     }
     return data;

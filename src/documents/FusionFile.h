@@ -26,7 +26,9 @@ inline QString FusionFileName() { return QStringLiteral("Fusion.txt"); }
 // and nothing may be merged from it.
 void WriteFusionFile(const QString &mergeTablePath, const QString &fusionPath);
 
-// Reads a file written as above. Throws DocumentsError when it is missing or not of that form.
-MergeData ReadFusionFile(const QString &fusionPath);
+// Reads a file written as above. When `keep` names fields (without regard to case), only their
+// values are kept and the others read as empty (a large file then takes little memory).
+// Throws DocumentsError when it is missing or not of that form.
+MergeData ReadFusionFile(const QString &fusionPath, const QStringList &keep = {});
 
 } // namespace documents

@@ -11,6 +11,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -380,6 +381,7 @@ struct RenderState
     int drawing = 0;
     const Compiled *section = nullptr; // the section properties of one record
     bool last = false;
+    std::vector<std::vector<std::string>> relIds; // per header copy, per record
 };
 
 void Render(const Compiled &c, RenderState &st, std::string &out)
@@ -401,7 +403,7 @@ void Render(const Compiled &c, RenderState &st, std::string &out)
             out += std::to_string(++st.drawing);
             break;
         case 'R':
-            out += "rIdSm" + std::to_string(st.record + 1) + "x" + std::to_string(s.arg);
+            out += st.relIds[size_t(s.arg)][size_t(st.record)];
             break;
         case 'X':
             out += "_" + std::to_string(st.record + 1);
@@ -615,11 +617,49 @@ DocxPackage docx::MergeTemplate(const DocxPackage &templ, const QString &templat
     st.drawing = maxDrawing;
     st.section = &section;
 
+    // Header and footer copies: one part per distinct merged text (a header whose fields hold
+    // the same values for every record is written once), their relations and content types.
+    const int records = int(data.records.size());
+    std::string newRelations, newTypes;
+    for (size_t k = 0; k < copies.size(); ++k) {
+        const HeaderCopy &copy = copies[k];
+        const QByteArray ownRels = templ.part(RelsPathOf(copy.part));
+        std::unordered_map<std::string, std::string> written;
+        std::vector<std::string> ids(size_t(std::max(records, 1)));
+        for (int r = 0; r < records; ++r) {
+            st.record = r;
+            std::string xml;
+            Render(copy.xml, st, xml);
+            auto found = written.find(xml);
+            if (found == written.end()) {
+                const std::string n = std::to_string(written.size() + 1);
+                const std::string file =
+                    (copy.part.contains(QLatin1String("footer")) ? "smf" : "smh") +
+                    std::to_string(k) + "_" + n + ".xml";
+                const std::string id = "rIdSm" + std::to_string(k) + "x" + n;
+                const QString partName = QStringLiteral("word/") + QString::fromStdString(file);
+                out.setPart(partName, ToBytes(xml));
+                if (!ownRels.isEmpty())
+                    out.setPart(RelsPathOf(partName), ownRels);
+                newRelations += "<Relationship Id=\"" + id + "\" Type=\"" + copy.relType +
+                                "\" Target=\"" + file + "\"/>";
+                newTypes += "<Override PartName=\"/word/" + file + "\" ContentType=\"" +
+                            copy.contentType.toStdString() + "\"/>";
+                found = written.emplace(std::move(xml), id).first;
+            }
+            ids[size_t(r)] = found->second;
+        }
+        if (records == 0)
+            ids[0] = copy.relId;
+        st.relIds.push_back(std::move(ids));
+        out.removePart(copy.part);
+        out.removePart(RelsPathOf(copy.part));
+    }
+
     QFile scratch(scratchFile);
     if (!scratch.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw DocumentsError(documents::text::OutputNotWritable(scratchFile, scratch.errorString()));
     std::string chunk = whole.substr(0, at);
-    const int records = int(data.records.size());
     for (int r = 0; r < records; ++r) {
         st.record = r;
         st.last = r + 1 == records;
@@ -639,31 +679,6 @@ DocxPackage docx::MergeTemplate(const DocxPackage &templ, const QString &templat
         throw DocumentsError(documents::text::OutputNotWritable(scratchFile, scratch.errorString()));
     scratch.close();
     out.setPartFile(mainName, scratchFile);
-
-    // Header and footer copies, their relations and content types.
-    std::string newRelations, newTypes;
-    for (size_t k = 0; k < copies.size(); ++k) {
-        const HeaderCopy &copy = copies[k];
-        const QByteArray ownRels = templ.part(RelsPathOf(copy.part));
-        for (int r = 0; r < records; ++r) {
-            st.record = r;
-            const std::string file = (copy.part.contains(QLatin1String("footer")) ? "smf" : "smh") +
-                                     std::to_string(r + 1) + "_" + std::to_string(k) + ".xml";
-            std::string xml;
-            Render(copy.xml, st, xml);
-            const QString partName = QStringLiteral("word/") + QString::fromStdString(file);
-            out.setPart(partName, ToBytes(xml));
-            if (!ownRels.isEmpty())
-                out.setPart(RelsPathOf(partName), ownRels);
-            newRelations += "<Relationship Id=\"rIdSm" + std::to_string(r + 1) + "x" +
-                            std::to_string(k) + "\" Type=\"" + copy.relType + "\" Target=\"" +
-                            file + "\"/>";
-            newTypes += "<Override PartName=\"/word/" + file + "\" ContentType=\"" +
-                        copy.contentType.toStdString() + "\"/>";
-        }
-        out.removePart(copy.part);
-        out.removePart(RelsPathOf(copy.part));
-    }
 
     // Relations of the main part: the copied originals go, the copies come.
     pugi::xml_document rels;

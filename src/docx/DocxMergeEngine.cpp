@@ -59,7 +59,8 @@ QString DocxMergeEngine::merge(const MergeRequest &request)
     const DocxPackage templ = load(request.templatePath, request.dataPath);
     MergeData data;
     try {
-        data = documents::ReadFusionFile(request.dataPath);
+        data = documents::ReadFusionFile(request.dataPath,
+                                         docx::TemplateFieldNames(templ, request.templatePath));
     } catch (const DocumentsError &) {
         throw DocumentsError(documents::text::MergeDamaged(request.templatePath, request.dataPath));
     }

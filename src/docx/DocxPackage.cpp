@@ -58,7 +58,7 @@ DocxPackage DocxPackage::read(const QString &path)
             zip_discard(zip);
             throw damaged();
         }
-        package.m_parts.append({name, bytes, QString()});
+        package.setPart(name, bytes);
     }
     zip_discard(zip);
     if (!package.contains(QStringLiteral("[Content_Types].xml")) ||
@@ -67,49 +67,54 @@ DocxPackage DocxPackage::read(const QString &path)
     return package;
 }
 
+const DocxPackage::Part *DocxPackage::find(const QString &name) const
+{
+    const auto it = m_index.constFind(name);
+    return it == m_index.constEnd() ? nullptr : &m_parts.at(*it);
+}
+
 bool DocxPackage::contains(const QString &name) const
 {
-    for (const Part &p : m_parts) {
-        if (p.name == name)
-            return true;
-    }
-    return false;
+    return find(name) != nullptr;
 }
 
 QByteArray DocxPackage::part(const QString &name) const
 {
-    for (const Part &p : m_parts) {
-        if (p.name == name) {
-            if (p.filePath.isEmpty())
-                return p.bytes;
-            QFile file(p.filePath);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }
-    }
-    return QByteArray();
+    const Part *p = find(name);
+    if (!p)
+        return QByteArray();
+    if (p->filePath.isEmpty())
+        return p->bytes;
+    QFile file(p->filePath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void DocxPackage::setPart(const QString &name, const QByteArray &bytes)
 {
-    for (Part &p : m_parts) {
-        if (p.name == name) {
-            p.bytes = bytes;
-            p.filePath.clear();
-            return;
-        }
+    const auto it = m_index.constFind(name);
+    if (it != m_index.constEnd()) {
+        m_parts[*it].bytes = bytes;
+        m_parts[*it].filePath.clear();
+        return;
     }
+    m_index.insert(name, m_parts.size());
     m_parts.append({name, bytes, QString()});
 }
 
 void DocxPackage::setPartFile(const QString &name, const QString &filePath)
 {
-    removePart(name);
-    m_parts.append({name, QByteArray(), filePath});
+    setPart(name, QByteArray());
+    m_parts[m_index.value(name)].filePath = filePath;
 }
 
 void DocxPackage::removePart(const QString &name)
 {
-    m_parts.removeIf([&name](const Part &p) { return p.name == name; });
+    if (!m_index.contains(name))
+        return;
+    m_parts.removeAt(m_index.value(name));
+    m_index.clear();
+    for (qsizetype i = 0; i < m_parts.size(); ++i)
+        m_index.insert(m_parts.at(i).name, i);
 }
 
 QList<QString> DocxPackage::names() const

@@ -4,6 +4,7 @@
 // naming the file.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -32,5 +33,7 @@ private:
         QByteArray bytes;
         QString filePath; // bytes come from this file when set
     };
+    const Part *find(const QString &name) const;
     QList<Part> m_parts;
+    QHash<QString, qsizetype> m_index; // name -> position in m_parts
 };
