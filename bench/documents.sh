@@ -25,7 +25,7 @@ echo "members of the main draw: $("${SM[@]}" results --draw 1 --csv | tail -n +2
 measure() {
   local label=$1
   shift
-  /usr/bin/time -f "$label: %e s, peak %M KB" "$@" >/dev/null
+  /usr/bin/time -f "$label: %e s wall (%U s user, %S s system), peak %M KB" "$@" >/dev/null
 }
 measure "Fusion.txt" "${SM[@]}" documents --model 1 --fusion-only
 echo "Fusion.txt: $(wc -c < "$WORK/prog/Fusion.txt") bytes"
