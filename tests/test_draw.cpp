@@ -6,6 +6,7 @@
 #include "draw/MemberDraw.h"
 #include "draw/RandomSource.h"
 #include "stations/GeneralData.h"
+#include "stations/StationsTexts.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
@@ -331,7 +332,7 @@ void TestDraw::eligibility()
     f.general({{"FECHAELECTORAL", election}, {"SORTEARCERE", cere}});
     f.station("A", 1, 0, 1, 0);
     f.voter(voter);
-    const DrawSettings s = draw::ReadDrawSettings(f.db());
+    const GeneralData s = GeneralData::Read(f.db());
     const auto stations = draw::ReadDrawStations(f.db());
     CandidatePool pool;
     pool.load(
@@ -480,7 +481,7 @@ void TestDraw::stopsAtChecks()
         QCOMPARE(f.run().outcome, DrawOutcome::Stopped);
         QCOMPARE(f.ui.messages.size(), 1);
         QCOMPARE(f.ui.messages[0].title, QStringLiteral("Atneción"));
-        QCOMPARE(f.ui.messages[0].text, draw::GeneralDataMissingText());
+        QCOMPARE(f.ui.messages[0].text, stations::text::GeneralDataIncomplete());
     }
     {
         Fixture f; // the user says No

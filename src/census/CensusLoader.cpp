@@ -1,24 +1,21 @@
 #include "census/CensusLoader.h"
 
 #include "census/CensusRecord.h"
+#include "census/CensusTexts.h"
 #include "stations/Stations.h"
 #include "store/BulkInsert.h"
+#include "store/ErrorText.h"
 #include "store/FileOps.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 #include "util/DateUtils.h"
 #include "util/Interaction.h"
 #include "util/TextUtils.h"
-#include "store/ErrorText.h"
 
 #include <QFileInfo>
 #include <optional>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Carga ficheros sorteo");
-const QString kErrorTitle = QStringLiteral("Error carga ficheros sorteo");
-const QString kPhase = QStringLiteral("  Cargando fichero sorteo ...");
 
 } // namespace
 
@@ -39,19 +36,14 @@ bool CensusLoader::confirm(const CensusLoadRequest &request)
     if (!util::CheckDateFormat(m_ui, true))
         return false;
     if (!QFileInfo(cer).isFile()) {
-        m_ui.warn(kTitle,
-                  QStringLiteral(
-                      "EL FICHERO C.E.R. (CENSO DE ESPAÑOLES RESIDENTES) INDICADO NO EXISTE"));
+        m_ui.warn(census::text::LoadTitle(), census::text::CerMissing());
         return false;
     }
     if (request.loadCere && !QFileInfo(cere).isFile()) {
-        m_ui.warn(kTitle, QStringLiteral("EL FICHERO C.E.R.E. (CENSO DE EXTRANJEROS RESIDENTES EN "
-                                         "ESPAÑA) INDICADO NO EXISTE"));
+        m_ui.warn(census::text::LoadTitle(), census::text::CereMissing());
         return false;
     }
-    return m_ui.ask(kTitle, QStringLiteral("SI TODAVIA NO HA HECHO LA CARGA DE LOS FICHEROS DEL "
-                                           "SORTEO\n¿ DESEA HACERLA AHORA ?\n\n** Si ya hay datos "
-                                           "cargados serán borrados **"));
+    return m_ui.ask(census::text::LoadTitle(), census::text::LoadQuestion());
 }
 
 CensusLoadResult CensusLoader::run(const CensusLoadRequest &request, bool *started)
@@ -90,15 +82,14 @@ CensusLoadResult CensusLoader::load(const CensusLoadRequest &request,
     if (beforeFinalMessage)
         beforeFinalMessage();
     if (!result.failed)
-        m_ui.info(kTitle,
-                  QStringLiteral("EL PROCESO DE CARGA DE FICHEROS DEL SORTEO HA FINALIZADO"));
+        m_ui.info(census::text::LoadTitle(), census::text::LoadFinished());
     return result;
 }
 
 bool CensusLoader::loadFile(const QString &path, bool isCer, qint64 &order, qint64 &rows)
 {
     Database &db = m_store.db();
-    m_progress.phase(kPhase);
+    m_progress.phase(census::text::LoadPhase());
     m_progress.count(QString::number(order));
 
     bool ok = true;
@@ -116,12 +107,7 @@ bool CensusLoader::loadFile(const QString &path, bool isCer, qint64 &order, qint
         const bool whole = bulk->addAll(reader, numbers, order);
         if (!whole) {
             m_progress.hide();
-            m_ui.error(kErrorTitle,
-                       QStringLiteral("ATENCION, EL FICHERO ") + path +
-                           QStringLiteral(" NO PUEDE SER CARGADO POR\nNO TENER LA LONGITUD "
-                                          "ESPERADA.\n\nCOMPRUEBE SI ESTA CARGANDO EL "
-                                          "FICHERO CORRECTO.\nSI EL FICHERO ESTA COMPRIMIDO, "
-                                          "ANTES DE CARGARLO\nDEBE DESCOMPRIMIRLO."));
+            m_ui.error(census::text::LoadErrorTitle(), census::text::WrongLength(path));
             ok = false;
         }
         bulk->finish();
@@ -130,8 +116,7 @@ bool CensusLoader::loadFile(const QString &path, bool isCer, qint64 &order, qint
         if (bulk)
             bulk->keepAdded();
         m_progress.hide();
-        m_ui.error(kErrorTitle, QStringLiteral("ERROR DE CARGA EN EL FICHERO ") + path +
-                                    QStringLiteral(" DEL SORTEO"));
+        m_ui.error(census::text::LoadErrorTitle(), census::text::LoadError(path));
         ok = false;
     }
     if (bulk)
@@ -143,7 +128,7 @@ bool CensusLoader::loadFile(const QString &path, bool isCer, qint64 &order, qint
             stations::RebuildStationsFromCensus(db, &m_progress);
         } catch (const std::exception &e) {
             m_progress.hide();
-            m_ui.error(kErrorTitle, store::ErrorText(e));
+            m_ui.error(census::text::LoadErrorTitle(), store::ErrorText(e));
             ok = false;
         }
     }

@@ -5,9 +5,10 @@
 #include "draw/DrawSettings.h"
 #include "draw/DrawTables.h"
 #include "draw/RandomSource.h"
+#include "stations/StationsTexts.h"
+#include "store/ErrorText.h"
 #include "store/Store.h"
 #include "util/Interaction.h"
-#include "store/ErrorText.h"
 #include "util/UtilTexts.h"
 
 #include <QElapsedTimer>
@@ -37,7 +38,7 @@ void bindTextOrNull(Statement &st, int index, const QByteArray &utf8)
 class DrawEngine
 {
 public:
-    DrawEngine(Database &db, Progress &progress, RandomSource &random, const DrawSettings &s,
+    DrawEngine(Database &db, Progress &progress, RandomSource &random, const GeneralData &s,
                const std::vector<DrawStation> &stations, CandidatePool &pool)
         : m_db(db), m_progress(progress), m_random(random), m_stations(stations), m_pool(pool)
     {
@@ -269,7 +270,7 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
 {
     DrawRunResult result;
     Database &db = store.db();
-    const DrawSettings s = ReadDrawSettings(db);
+    const GeneralData s = GeneralData::Read(db);
     const std::vector<DrawStation> stations = ReadDrawStations(db);
     const bool ready = DrawRequirementsComplete(s, stations.size());
     const BirthWindow window =
@@ -290,8 +291,8 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
         warnLimit(ui, s.reserveDraws);
         return result;
     }
-    if (!GeneralDataComplete(s, stations.size())) {
-        ui.warn(QStringLiteral("Atneción"), GeneralDataMissingText());
+    if (!s.completeForDraw(stations.size())) {
+        ui.warn(stations::text::GeneralDataTitle(), stations::text::GeneralDataIncomplete());
         return result;
     }
     // The member view of the draw page is the whole of `result`.

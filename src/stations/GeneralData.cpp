@@ -2,6 +2,8 @@
 
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "util/DateUtils.h"
+#include "util/TextUtils.h"
 
 #include <QDate>
 
@@ -12,7 +14,57 @@ bool hasRow(Database &db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM miembros")).toLongLong() > 0;
 }
 
+int wholeNumber(const QVariantMap &m, const char *field)
+{
+    const QVariant v = m.value(QLatin1String(field));
+    return v.isValid() ? int(v.toLongLong()) : 0;
+}
+
+QString text(const QVariantMap &m, const char *field)
+{
+    return m.value(QLatin1String(field)).toString();
+}
+
 } // namespace
+
+GeneralData GeneralData::FromRecord(const QVariantMap &m)
+{
+    GeneralData g;
+    g.electionDate = m.value(QStringLiteral("FECHAELECTORAL")).toDate();
+    g.electionDateText = util::DateText(g.electionDate);
+    g.drawDate = m.value(QStringLiteral("FECHASORTEO")).toDate();
+    g.drawDateText = util::DateText(g.drawDate).left(10);
+    g.drawTime = text(m, "HORASORTEO");
+    g.junta = text(m, "JUNTADE");
+    g.electionType = text(m, "TIPOELECCIONES");
+    g.p1 = wholeNumber(m, "P_TITULO_1");
+    g.p2 = wholeNumber(m, "P_TITULO_2");
+    g.v1 = wholeNumber(m, "V_TITULO_1");
+    g.v2 = wholeNumber(m, "V_TITULO_2");
+    g.edad1 = wholeNumber(m, "EDAD1");
+    g.edad2 = wholeNumber(m, "EDAD2");
+    g.reserveDraws = wholeNumber(m, "NUMSORTEOSRESERVA");
+    g.sortearCere = text(m, "SORTEARCERE");
+    return g;
+}
+
+GeneralData GeneralData::Read(Database &db)
+{
+    return FromRecord(stations::ReadGeneralData(db));
+}
+
+bool GeneralData::completeForPage() const
+{
+    return electionDate.isValid() && drawDate.isValid() &&
+           drawTime.left(2) != QLatin1String("00") && !util::IsBlank(junta) &&
+           !util::IsBlank(electionType) && !(p1 == 0 && p2 == 0) && !(v1 == 0 && v2 == 0);
+}
+
+bool GeneralData::completeForDraw(std::size_t stationCount) const
+{
+    return stationCount > 0 && !util::IsBlank(electionDateText) && !util::IsBlank(junta) &&
+           !util::IsBlank(electionType) && !(p1 == 0 && p2 == 0) && !(v1 == 0 && v2 == 0);
+}
 
 QVariantMap stations::ReadGeneralData(Database &db)
 {
@@ -50,8 +102,8 @@ void stations::WriteGeneralData(Database &db, const QVariantMap &values)
         QStringList sets;
         for (const QString &n : names)
             sets << n + QStringLiteral("=:") + n;
-        sql = QStringLiteral("UPDATE miembros SET ") + sets.join(QLatin1Char(','))
-              + QStringLiteral(" WHERE rowid=(SELECT MIN(rowid) FROM miembros)");
+        sql = QStringLiteral("UPDATE miembros SET ") + sets.join(QLatin1Char(',')) +
+              QStringLiteral(" WHERE rowid=(SELECT MIN(rowid) FROM miembros)");
     } else {
         sql = QStringLiteral("INSERT INTO miembros (%1) VALUES (:%2)")
                   .arg(names.join(QLatin1Char(',')), names.join(QStringLiteral(",:")));
@@ -70,8 +122,8 @@ void stations::ApplyRequirementDefaults(Database &db)
         return;
     }
     const QString where = QStringLiteral(" WHERE rowid=(SELECT MIN(rowid) FROM miembros)");
-    db.exec(QStringLiteral("UPDATE miembros SET P_TITULO_1=4, P_TITULO_2=4") + where
-            + QStringLiteral(" AND COALESCE(P_TITULO_1,0)=0 AND COALESCE(P_TITULO_2,0)=0"));
-    db.exec(QStringLiteral("UPDATE miembros SET V_TITULO_1=3, V_TITULO_2=4") + where
-            + QStringLiteral(" AND COALESCE(V_TITULO_1,0)=0 AND COALESCE(V_TITULO_2,0)=0"));
+    db.exec(QStringLiteral("UPDATE miembros SET P_TITULO_1=4, P_TITULO_2=4") + where +
+            QStringLiteral(" AND COALESCE(P_TITULO_1,0)=0 AND COALESCE(P_TITULO_2,0)=0"));
+    db.exec(QStringLiteral("UPDATE miembros SET V_TITULO_1=3, V_TITULO_2=4") + where +
+            QStringLiteral(" AND COALESCE(V_TITULO_1,0)=0 AND COALESCE(V_TITULO_2,0)=0"));
 }

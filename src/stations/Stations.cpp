@@ -3,16 +3,51 @@
 #include "store/Database.h"
 #include "util/Interaction.h"
 
+namespace {
+
+// A key field as stored: null stays a null QString, an empty text an empty (not null) one.
+QString keyText(const Statement &st, int i)
+{
+    if (st.isNull(i))
+        return {};
+    const QString t = st.text(i);
+    return t.isNull() ? QString(QLatin1String("")) : t;
+}
+
+} // namespace
+
+QList<StationRow> stations::ReadStations(Database &db)
+{
+    QList<StationRow> rows;
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT rowid,DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES FROM mesas "
+        "ORDER BY dt,sec,mesa"));
+    while (st.step()) {
+        StationRow r;
+        r.rowid = st.integer(0);
+        r.dt = keyText(st, 1);
+        r.sec = keyText(st, 2);
+        r.mesa = keyText(st, 3);
+        r.presi = st.value(4);
+        r.presiS = st.value(5);
+        r.vocal = st.value(6);
+        r.vocalS = st.value(7);
+        r.numElectores = st.value(8);
+        rows.append(r);
+    }
+    return rows;
+}
+
 int stations::RebuildStationsFromCensus(Database &db, Progress *progress)
 {
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM mesas"));
-    Statement groups = db.prepare(QStringLiteral(
-        "SELECT DISTINCT distrito,seccion,mesa,COUNT(*) AS numelectores FROM cinta "
-        "GROUP BY distrito,seccion,mesa ORDER BY distrito,seccion,mesa"));
-    Statement ins = db.prepare(QStringLiteral(
-        "INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES) "
-        "VALUES (?,?,?,?,?,?,?,?)"));
+    Statement groups = db.prepare(
+        QStringLiteral("SELECT DISTINCT distrito,seccion,mesa,COUNT(*) AS numelectores FROM cinta "
+                       "GROUP BY distrito,seccion,mesa ORDER BY distrito,seccion,mesa"));
+    Statement ins = db.prepare(
+        QStringLiteral("INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES) "
+                       "VALUES (?,?,?,?,?,?,?,?)"));
     int n = 0;
     while (groups.step()) {
         ins.bind(1, groups.value(0)).bind(2, groups.value(1)).bind(3, groups.value(2));

@@ -1,6 +1,9 @@
 #pragma once
 // The station table `mesas`: its rebuild from the census and the number of members to draw.
 
+#include "stations/StationRow.h"
+
+#include <QList>
 #include <QtGlobal>
 
 class Database;
@@ -18,6 +21,8 @@ constexpr int kDefaultVocalS = 2;
 // `cinta` (in that order) with the default numbers and its number of voters. One transaction.
 // Returns the number of stations.
 int RebuildStationsFromCensus(Database &db, Progress *progress = nullptr);
+// Every row of `mesas` in key order (dt, sec, mesa). The one reader of the station table.
+QList<StationRow> ReadStations(Database &db);
 // Sum over all stations of PRESI*PRESI_S + PRESI + VOCAL*VOCAL_S + VOCAL.
 qint64 TotalMembersNeeded(Database &db);
 

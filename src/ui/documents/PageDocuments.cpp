@@ -70,7 +70,7 @@ QDateEdit *DateEdit(const QDate &start, QWidget *parent)
 } // namespace
 
 PageDocuments::PageDocuments(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(7, parent), m_store(store), m_ui(ui), m_ownEngine(new DocxMergeEngine)
+    : AssistantPage(7, store, ui, parent), m_ownEngine(new DocxMergeEngine)
 {
     m_engine = m_ownEngine;
     setHeading(shell::DocumentsHeading(0));

@@ -27,7 +27,7 @@ class PageDocuments : public AssistantPage
 public:
     PageDocuments(Store &store, Interaction &ui, QWidget *parent = nullptr);
     ~PageDocuments() override;
-    virtual void setUp(int drawNumber);
+    void setUp(int drawNumber);
 
     int drawNumber() const { return m_draw; }
     // The members the page selects now (the role filter applies to the letters only).
@@ -47,10 +47,6 @@ Q_SIGNALS:
     // Model 0: the report of the members with `filter`, to the preview (output 0) or the
     // printer (output 1). The report's owner answers it.
     void reportRequested(const MemberFilter &filter, int output);
-
-protected:
-    Store &m_store;
-    Interaction &m_ui;
 
 private:
     void modelChanged();
