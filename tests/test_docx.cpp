@@ -101,6 +101,7 @@ private Q_SLOTS:
     void lettersThroughTheEngine();
     void damagedTemplate();
     void pdfPages();
+    void withoutLibreOffice();
 };
 
 void TestDocx::switches_data()
@@ -365,6 +366,31 @@ void TestDocx::pdfPages()
     QVERIFY(pages.size() >= 2);
     QVERIFY(pages[0].contains("ANA GARCÍA") && !pages[0].contains("LUIS PÉREZ"));
     QVERIFY(pages[1].contains("LUIS PÉREZ") && !pages[1].contains("ANA GARCÍA"));
+}
+
+// Without LibreOffice a legacy template and a PDF cannot be made: the message says what to
+// install, and nothing is left half written.
+void TestDocx::withoutLibreOffice()
+{
+    Folder f;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", f.dir.filePath("nothing").toLocal8Bit());
+    QVERIFY(docx::SofficePath().isEmpty());
+    QFile::copy(f.dir.filePath("WTextos/Plantilla.docx"), f.dir.filePath("WTextos/Vieja.dot"));
+    ModelRequest req;
+    req.model = 3;
+    req.templateField = "Vieja.dot";
+    QVERIFY(documents::PrintModel(*f.store, f.ui, f.engine, req).isEmpty());
+    req.templateField = "Plantilla.docx";
+    req.documentPath = f.dir.filePath("cartas.pdf");
+    QVERIFY(documents::PrintModel(*f.store, f.ui, f.engine, req).isEmpty());
+    qputenv("PATH", path);
+    QCOMPARE(f.ui.messages.size(), 2);
+    for (const RecordedMessage &m : f.ui.messages) {
+        QCOMPARE(m.kind, "error");
+        QVERIFY(m.text.contains("libreoffice-writer-nogui"));
+    }
+    QVERIFY(!QFile::exists(req.documentPath));
 }
 
 QTEST_GUILESS_MAIN(TestDocx)
