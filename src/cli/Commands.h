@@ -20,5 +20,6 @@ int CmdIncidents(CliContext &ctx);
 int CmdReport(CliContext &ctx);
 int CmdLoadList(CliContext &ctx);
 int CmdList(CliContext &ctx);
+int CmdDocuments(CliContext &ctx);
 
 } // namespace cli

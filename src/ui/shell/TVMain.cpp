@@ -5,7 +5,9 @@
 #include "store/ErrorText.h"
 #include "store/Store.h"
 #include "ui/census/PageCensus.h"
+#include "documents/DocumentPrint.h"
 #include "ui/documents/PageDocuments.h"
+#include "ui/documents/TVAsisWord.h"
 #include "ui/draw/PageDraw.h"
 #include "ui/draw/PageIncidents.h"
 #include "ui/draw/PageResults.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -147,6 +150,8 @@ void TVMain::buildFrame()
     m_pg5 = new PageResults(m_store, m_ui, m_pages);
     m_pg6 = new PageIncidents(m_store, m_ui, m_pages);
     m_pg7 = new PageDocuments(m_store, m_ui, m_pages);
+    connect(m_pg7, &PageDocuments::reportRequested, this,
+            [this] { notReady(QStringLiteral("Informe N.2")); });
     m_pg8 = new PageList(m_store, m_ui, m_pages);
     m_pg8->setWindowLock([this](bool locked) { lockForWork(locked); });
     for (QWidget *p : {static_cast<QWidget *>(m_pg0), static_cast<QWidget *>(m_pg1),
@@ -479,7 +484,9 @@ void TVMain::btClavesClick()
 
 void TVMain::btWordClick()
 {
-    notReady(QStringLiteral("Asistente para el diseño de documentos"));
+    TVAsisWord assistant(QDir(m_store.folder()).filePath(documents::TemplatesFolderName()), m_ui,
+                         this);
+    assistant.exec();
 }
 
 void TVMain::btMantenimientoClick()
