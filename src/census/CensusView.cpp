@@ -4,7 +4,6 @@
 #include "store/Database.h"
 #include "views/Lookup.h"
 #include "util/Interaction.h"
-#include "views/MunicipalityLookup.h"
 
 namespace {
 
