@@ -2,6 +2,7 @@
 
 #include "census/CensusTexts.h"
 #include "store/Database.h"
+#include "views/Lookup.h"
 #include "util/Interaction.h"
 #include "views/MunicipalityLookup.h"
 
@@ -96,7 +97,8 @@ std::unique_ptr<BigTableModel> census::MakeCensusModel(Database &db, QObject *pa
         const QString code = r.text(QStringLiteral("MUNACI")).left(2);
         return QVariant(code == QLatin1String("66") ? QString() : code);
     });
-    model->addComputedField(QStringLiteral("LOOKUP_CODNUM"), views::MunicipalityName(db));
+    model->addComputedField(QStringLiteral("LOOKUP_CODNUM"),
+                            views::MunicipalityName(db, QStringLiteral("MUNACI"), 60));
     model->setColumns(censusColumns());
     model->setStatement(census::WholeCensus());
     return model;

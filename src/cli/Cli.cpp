@@ -41,6 +41,20 @@ const CliCommand kCommands[] = {
     {"results", "results [--draw N] --csv  miembros de un sorteo, en orden de mesa y cargo",
      cli::CmdResults},
     {"incidents", "incidents                 incidencias del último sorteo", cli::CmdIncidents},
+    {"report",
+     "report [--draw N] [--dt1 N --dt2 N --sec1 S --sec2 S] --pdf FICHERO\n"
+     "                            composición de las mesas (N.2) en PDF",
+     cli::CmdReport, true},
+    {"load-list", "load-list FICHERO [--yes]  carga el fichero de exposición de listas",
+     cli::CmdLoadList},
+    {"list", "list [--order CAMPO] [--search TIPO VALOR...] [--match TIPO] --csv  filas de la "
+             "lista (TIPO: nombres AP1 AP2 NOMBRE, documento, fecha DESDE HASTA, nie, nia)",
+     cli::CmdList},
+    {"documents",
+     "documents --model 1|2|3 [--template F] [--draw N] [--dt1 N --dt2 N --sec1 S --sec2 S\n"
+     "          --pv 0|1|2 --subst-from FECHA --subst-to FECHA] [--out F.docx|F.pdf]\n"
+     "          [--fusion-only]       escribe Fusion.txt y combina las cartas del sorteo",
+     cli::CmdDocuments},
 };
 
 const CliCommand *findCommand(const QString &name)

@@ -1,6 +1,8 @@
 // Commands on the program folder itself: init, status, general.
 #include "cli/Commands.h"
 
+#include "docx/DocxTemplates.h"
+#include "documents/DocumentPrint.h"
 #include "stations/GeneralData.h"
 #include "store/FieldValue.h"
 #include "store/ProgramFolder.h"
@@ -27,12 +29,14 @@ int cli::CmdInit(CliContext &ctx)
         return 1;
     }
     store::InstallProgramFolder(ctx.folder);
+    docx::WriteDefaultTemplates(QDir(ctx.folder).filePath(documents::TemplatesFolderName()));
     Store store(ctx.folder);
     store.open();
     ctx.out << "Carpeta del programa preparada: " << folder << "\n"
             << "  " << store::AllTables().size() << " tablas y sus copias vacías en FICHEROS\n"
             << "  municipi: " << store.count(QStringLiteral("municipi"))
-            << " municipios y países\n";
+            << " municipios y países\n"
+            << "  plantillas de cartas en " << documents::TemplatesFolderName() << "\n";
     return 0;
 }
 
@@ -64,6 +68,12 @@ int cli::CmdGeneral(CliContext &ctx)
         QVariant v = store::FieldFromText(*f, a.mid(eq + 1), &error);
         if (!error.isEmpty())
             return ctx.usage(error);
+        // The ranges the general-data page allows (ages of two digits, 0 to 2 reserve draws,
+        // education codes up to 4, "hh:mm").
+        if (GeneralData::FromRecord({{f->name, v}}).outOfRange)
+            return ctx.usage(QStringLiteral("VALOR FUERA DE LOS LÍMITES QUE ADMITE LA PÁGINA DE "
+                                            "DATOS GENERALES: ") +
+                             a);
         values.insert(f->name, v);
     }
     auto store = ctx.openStore();

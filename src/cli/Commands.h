@@ -17,5 +17,9 @@ int CmdSubstitute(CliContext &ctx);
 int CmdRecover(CliContext &ctx);
 int CmdResults(CliContext &ctx);
 int CmdIncidents(CliContext &ctx);
+int CmdReport(CliContext &ctx);
+int CmdLoadList(CliContext &ctx);
+int CmdList(CliContext &ctx);
+int CmdDocuments(CliContext &ctx);
 
 } // namespace cli

@@ -3,7 +3,7 @@
 #include "draw/DrawTexts.h"
 #include "store/Database.h"
 #include "store/Schema.h"
-#include "views/MunicipalityLookup.h"
+#include "views/Lookup.h"
 
 namespace {
 
@@ -114,7 +114,8 @@ std::unique_ptr<BigTableModel> draw::MakeMemberModel(Database &db, MemberGrid gr
     auto model = std::make_unique<BigTableModel>(
         db, grid == MemberGrid::Recovery ? QStringLiteral("resultbck") : QStringLiteral("result"),
         parent);
-    model->addComputedField(QStringLiteral("LOOKUP_CODNUM"), views::MunicipalityName(db));
+    model->addComputedField(QStringLiteral("LOOKUP_CODNUM"),
+                            views::MunicipalityName(db, QStringLiteral("MUNACI"), 60));
     model->setColumns(MemberColumns(grid));
     return model;
 }

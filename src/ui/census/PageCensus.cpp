@@ -3,6 +3,8 @@
 #include "census/CensusLoader.h"
 #include "census/CensusView.h"
 #include "store/Store.h"
+#include "documents/DocumentPrint.h"
+#include "ui/documents/TVImprInd.h"
 #include "ui/widgets/BigGrid.h"
 #include "ui/widgets/RecordNavigator.h"
 #include "ui/census/TVBusperso.h"
@@ -144,6 +146,7 @@ QWidget *PageCensus::buildToolStrip()
     m_print = new QPushButton(QStringLiteral("Imprimir modelo"), strip);
     m_print->setObjectName(QStringLiteral("btImprimir"));
     m_print->setEnabled(false);
+    connect(m_print, &QPushButton::clicked, this, &PageCensus::btImprimirClick);
     m_exclude = new QToolButton(strip);
     m_exclude->setObjectName(QStringLiteral("btIncExclElector"));
     m_exclude->setFixedSize(28, 24);
@@ -306,6 +309,17 @@ void PageCensus::currentRowChanged()
     m_exclude->setText(b.caption);
     m_exclude->setToolTip(b.hint);
     m_exclude->setEnabled(row >= 0);
+    m_print->setEnabled(row >= 0);
+}
+
+void PageCensus::btImprimirClick()
+{
+    const int row = m_grid->currentIndex().row();
+    if (row < 0)
+        return;
+    TVImprInd::Open(m_store, m_ui, this, documents::SourceCinta(),
+                    m_model->fieldValue(row, QStringLiteral("ORDENCARGA")).toLongLong(), 0,
+                    documents::ClaimTemplate());
 }
 
 void PageCensus::refreshCount(qint64)

@@ -57,6 +57,8 @@ public Q_SLOTS:
     void btIniciarCargaClick();
     void btBuscarClick() { openSearch(); }
     void btIncExclElectorClick();
+    // "Imprimir modelo": the individual print of the voter on which the grid stands.
+    void btImprimirClick();
 
 protected:
 

@@ -3,7 +3,8 @@
 // narrower than their titles), the frozen columns kept in place while scrolling sideways,
 // alternating light grey rows, fixed row heights (so millions of rows cost nothing to lay
 // out), and each cell painted in the style its model gives in views::StyleRole (colours,
-// bold, struck through).
+// bold, struck through). Titles can be buttons (titleClicked) and one title can carry the
+// sort mark: bold, with the sort image.
 
 #include "views/GridColumn.h"
 
@@ -19,6 +20,14 @@ public:
     void setGridModel(QAbstractItemModel *model, const QList<GridColumn> &columns);
     // The view over the frozen columns, laid over the grid's left part.
     QTableView *frozenPart() const { return m_frozen; }
+    // Makes the titles buttons that emit titleClicked.
+    void setTitlesClickable(bool clickable);
+    // Draws the title of `column` bold with the sort image (-1: no title marked).
+    void setMarkedTitle(int column);
+    int markedTitle() const;
+
+Q_SIGNALS:
+    void titleClicked(int column);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -30,4 +39,5 @@ private:
     void placeFrozen();
     int m_frozenColumns = 0;
     QTableView *m_frozen;
+    class CellStyles *m_styles = nullptr;
 };

@@ -1,16 +1,16 @@
-#include "views/MunicipalityLookup.h"
+#include "views/Lookup.h"
 
 #include "store/Database.h"
 
 #include <QHash>
 #include <memory>
 
-BigTableModel::Compute views::MunicipalityName(Database &db)
+BigTableModel::Compute views::MunicipalityName(Database &db, const QString &codeField, int width)
 {
     auto names = std::make_shared<QHash<QString, QString>>();
     Database *dbp = &db;
-    return [names, dbp](const ViewRow &r) {
-        const QString code = r.text(QStringLiteral("MUNACI"));
+    return [names, dbp, codeField, width](const ViewRow &r) {
+        const QString code = r.text(codeField);
         auto it = names->constFind(code);
         if (it != names->constEnd())
             return QVariant(*it);
@@ -18,7 +18,9 @@ BigTableModel::Compute views::MunicipalityName(Database &db)
             dbp->scalar(QStringLiteral("SELECT MNOMBRE FROM municipi WHERE CODNUM=:c"),
                         {{QStringLiteral("c"), code}})
                 .toString()
-                .left(60);
+                .left(width);
+        if (names->size() > 20000)
+            names->clear();
         names->insert(code, name);
         return QVariant(name);
     };

@@ -1,0 +1,61 @@
+#pragma once
+// The letters of the documents page and of the individual print: select the persons, build
+// the merge table, write Fusion.txt and merge the template through a MergeEngine. Every
+// message goes through the Interaction; nothing is merged after a message.
+//
+// Templates live in "WTextos" under the program folder and are always named by their file
+// name alone: a file chosen elsewhere is looked for in WTextos under the same name. Previews
+// are written to "Documentos" under the program folder with a dated name, never over an
+// existing file.
+
+#include "documents/MemberSelection.h"
+#include "documents/MergeEngine.h"
+#include "documents/MergeRecord.h"
+
+#include <QString>
+
+class Store;
+class Interaction;
+
+struct ModelRequest
+{
+    int model = 1; // 1 appointment letters, 2 communication to the judge, 3 a chosen template
+    MemberFilter filter;
+    QString templateField; // model 3: the template as typed or chosen
+    MergeOutput output = MergeOutput::Preview;
+    QString documentPath; // empty: a dated file in Documentos (preview) or a temporary one
+    QString printer;
+    MergeSettings settings;
+    bool fusionOnly = false; // stop after writing Fusion.txt (returns its path)
+};
+
+namespace documents {
+
+inline QString TemplatesFolderName() { return QStringLiteral("WTextos"); }
+inline QString DocumentsFolderName() { return QStringLiteral("Documentos"); }
+// Template file names of the delivered letters.
+inline QString AppointmentTemplate() { return QStringLiteral("N1a_N1b.docx"); }
+inline QString JudgeTemplate() { return QStringLiteral("N1c_N1d.docx"); }
+inline QString ClaimTemplate() { return QStringLiteral("Reclamación al censo electoral.docx"); }
+inline QString BlankTemplate() { return QStringLiteral("Plantilla.docx"); }
+
+// The template in WTextos named by a field's text (double quotes removed, the file name
+// only); empty when the text names no file.
+QString TemplatePath(const QString &folder, const QString &field);
+// A new file name in Documentos for a preview of `templateName` at `now`.
+QString PreviewPath(const QString &folder, const QString &templateName, const QDateTime &now);
+
+// Models 1 to 3. Returns the document written (empty after a message).
+QString PrintModel(Store &store, Interaction &ui, MergeEngine &engine,
+                   const ModelRequest &request);
+
+// The one person on which a grid stands: `sourceKind` QRESULT (the member `ordencarga` of
+// draw `numsorteo`), QCINTA (the voter) or QCINTA1 (the list entry), always as a preview.
+// Returns the document written, empty when nothing was printed (a message was shown, or the
+// row no longer exists, which shows nothing).
+QString PrintIndividual(Store &store, Interaction &ui, MergeEngine &engine,
+                        const QString &sourceKind, qint64 ordencarga, int numsorteo,
+                        const QString &templateField, const QString &documentPath = {},
+                        const MergeSettings &settings = {});
+
+} // namespace documents

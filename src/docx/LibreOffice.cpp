@@ -1,0 +1,67 @@
+#include "docx/LibreOffice.h"
+
+#include "documents/DocumentsError.h"
+#include "documents/DocumentsTexts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+QString docx::SofficePath()
+{
+    for (const char *name : {"soffice", "libreoffice"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+QString docx::ConvertWithLibreOffice(const QString &source, const QString &format,
+                                     const QString &outDir)
+{
+    const QString soffice = SofficePath();
+    if (soffice.isEmpty())
+        throw DocumentsError(documents::text::NeedsLibreOffice());
+    QTemporaryDir profile;
+    if (!profile.isValid())
+        throw DocumentsError(documents::text::ConversionFailed(source));
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(soffice,
+                  {QStringLiteral("-env:UserInstallation=") +
+                       QUrl::fromLocalFile(profile.path()).toString(),
+                   QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                   QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir,
+                   source});
+    const bool finished = process.waitForFinished(300000);
+    if (!finished)
+        process.kill();
+    const QString target =
+        QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + format);
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
+        !QFileInfo(target).isFile())
+        throw DocumentsError(documents::text::ConversionFailed(source));
+    return target;
+}
+
+void docx::PrintPdf(const QString &pdf, const QString &printer)
+{
+    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+    if (lp.isEmpty())
+        throw DocumentsError(documents::text::PrintFailed(
+            QStringLiteral("no está instalado el sistema de impresión (orden lp)")));
+    QStringList args;
+    if (!printer.isEmpty())
+        args << QStringLiteral("-d") << printer;
+    args << pdf;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(lp, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        throw DocumentsError(documents::text::PrintFailed(
+            QString::fromLocal8Bit(process.readAll()).trimmed()));
+}
