@@ -173,6 +173,8 @@ private Q_SLOTS:
         QVERIFY(lines[1].endsWith(",MUJER,DNI,NO APLICABLE POR SER MENOR DE 10 AÑOS,SEVILLA,,"));
         QVERIFY(lines[2].contains(",ZOE,"));
         QCOMPARE(run({"--data", data(), "list", "--order", "BOGUS", "--csv"}).rc, 2);
+    }
+
     void documents_data()
     {
         QTest::addColumn<QStringList>("args");

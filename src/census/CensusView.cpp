@@ -4,7 +4,7 @@
 #include "store/Database.h"
 #include "views/Lookup.h"
 #include "util/Interaction.h"
-#include "views/MunicipalityLookup.h"
+#include "views/Lookup.h"
 
 namespace {
 
