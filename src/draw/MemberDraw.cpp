@@ -378,11 +378,11 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
 DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progress,
                                   RandomSource &random, const QDateTime &now)
 {
-    // Errors outside the run's transaction (reading the census and the general data, the
-    // backup) reach the user as every store error does.
+    // Store errors outside the run's transaction (reading the census and the general data,
+    // the backup) reach the user as every store error does.
     try {
         return runDraw(store, ui, progress, random, now);
-    } catch (const std::exception &e) {
+    } catch (const StoreError &e) {
         progress.hide();
         store::ShowError(ui, e);
         DrawRunResult failed;

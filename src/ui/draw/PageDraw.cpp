@@ -259,7 +259,13 @@ void PageDraw::btIniciarSorteoClick()
         // Locked from the first phase of the run (after its checks and question) until the
         // run has ended, whatever way it ends.
         WorkLock lock(progress, m_ui, [this](bool locked) { setRunning(locked); });
-        r = draw::RunMemberDraw(m_store, lock, lock, *m_random);
+        try {
+            r = draw::RunMemberDraw(m_store, lock, lock, *m_random);
+        } catch (const std::exception &e) {
+            lock.unlock();
+            store::ShowError(m_ui, e);
+            r.outcome = DrawOutcome::Failed;
+        }
     }
     try {
         if (r.outcome == DrawOutcome::Kept || r.outcome == DrawOutcome::Stopped) {
