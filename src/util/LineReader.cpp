@@ -3,6 +3,12 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace {
+
+constexpr char kEndOfFileByte = 0x1A;
+
+} // namespace
+
 bool LineReader::open()
 {
     if (!m_file.open(QIODevice::ReadOnly))
