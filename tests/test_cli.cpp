@@ -91,7 +91,10 @@ private Q_SLOTS:
         // Refused values write nothing, not even the valid ones given with them.
         for (const QStringList &bad :
              {QStringList{"EDAD1=20", "FECHASORTEO=31/02/2023"},
-              QStringList{"EDAD1=20", "EDAD2=diez"}, QStringList{"EDAD1=20", "NOEXISTE=1"}}) {
+              QStringList{"EDAD1=20", "EDAD2=diez"}, QStringList{"EDAD1=20", "NOEXISTE=1"},
+              QStringList{"EDAD1=20", "EDAD2=-2147483648"},
+              QStringList{"EDAD1=20", "NUMSORTEOSRESERVA=2147483647"},
+              QStringList{"EDAD1=20", "HORASORTEO=25:99"}}) {
             r = run(QStringList{"--data", data(), "general"} + bad);
             QCOMPARE(r.rc, 2);
             QVERIFY(!r.err.isEmpty());
@@ -195,6 +198,52 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(dir.filePath("cartas.docx")));
             QVERIFY(r.out.contains(QDir::toNativeSeparators(dir.filePath("cartas.docx"))));
         }
+    }
+
+    void loadListAndList()
+    {
+        QCOMPARE(run({"--data", data(), "init", "--force"}).rc, 0);
+        auto line = [](const char *surname, const char *name, const char *nia) {
+            QByteArray l(561, ' ');
+            auto put = [&l](int pos, const QByteArray &b) { l.replace(pos - 1, b.size(), b); };
+            put(1, "41");
+            put(172, "01");
+            put(174, "001A");
+            put(379, nia);
+            put(415, name);
+            put(441, surname);
+            put(497, "6");
+            put(503, "19800405");
+            put(511, "1");
+            put(513, "12345678");
+            put(521, "Z");
+            put(542, "  ");
+            return l;
+        };
+        const QString list = m_dir.filePath("lista.txt");
+        QFile f(list);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(line("GARCIA", "ZOE", "1") + "\n" + line("LOPEZ", "ANA", "2") + "\n" +
+                line("GARCIA", "BEA", "3") + "\n" + QByteArray(560, ' ') + "\n");
+        f.close();
+        // Stopped by the short last line: the rows before it stay, exit code 1.
+        Run r = run({"--data", data(), "load-list", list, "--yes"});
+        QCOMPARE(r.rc, 1);
+        QVERIFY(r.err.contains("NO TENER LA LONGITUD ESPERADA"));
+        QVERIFY(r.out.contains("Electores cargados: 3"));
+        // A search, then a sort by given name; computed fields after the stored ones.
+        r = run({"--data", data(), "list", "--search", "nombres", "GARCIA", "", "", "--order",
+                 "NOMBRE", "--csv"});
+        QCOMPARE(r.rc, 0);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith("DISTRITO,SECCION,MESA,FENACI,"));
+        QVERIFY(lines[0].endsWith(",CALC_SEXO,CALC_TIPOIDENTIFICADOR,CALC_ESTUDIOS,"
+                                  "CALC_PROVINCIA,LOOKUP_CODNUM,LOOKUP_NACION"));
+        QVERIFY(lines[1].startsWith("01,001A, ,05/04/1980,  ,3,"));
+        QVERIFY(lines[1].endsWith(",MUJER,DNI,NO APLICABLE POR SER MENOR DE 10 AÑOS,SEVILLA,,"));
+        QVERIFY(lines[2].contains(",ZOE,"));
+        QCOMPARE(run({"--data", data(), "list", "--order", "BOGUS", "--csv"}).rc, 2);
     }
 
     void folderWithoutTables()

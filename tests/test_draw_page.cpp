@@ -220,8 +220,9 @@ private Q_SLOTS:
 
     void discardedRunShowsTheIncidents()
     {
-        // No voter has education level 5: every station lacks presidents in both draws.
-        m_store->exec("UPDATE miembros SET P_TITULO_1=5, P_TITULO_2=5");
+        // An empty education range (from 4 down to 1, both values the page offers): every
+        // station lacks presidents in both draws.
+        m_store->exec("UPDATE miembros SET P_TITULO_1=4, P_TITULO_2=1");
         start({true});
         QCOMPARE(m_ui.messages.size(), 3);
         QVERIFY(m_ui.texts().at(1).startsWith("PROCESO FINALIZADO."));

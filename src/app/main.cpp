@@ -28,7 +28,7 @@ bool HasDisplay()
 }
 
 // Hidden development switch: `--capture PAGE FILE` shows the window on a page (walking the
-// assistant with its checks), saves a picture of it and ends.
+// assistant with its checks; page 8 is list mode), saves a picture of it and ends.
 struct Capture
 {
     int page = -1;
@@ -47,6 +47,12 @@ Capture TakeCaptureOption(QStringList &args)
     return c;
 }
 
+// `--listas` shows the switch between the draw and the list exhibition (hidden as delivered).
+bool TakeListOption(QStringList &args)
+{
+    return args.removeAll(QStringLiteral("--listas")) > 0;
+}
+
 QString DataOption(const QStringList &args)
 {
     for (int i = 0; i < args.size(); ++i) {
@@ -58,7 +64,8 @@ QString DataOption(const QStringList &args)
     return {};
 }
 
-int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &capture)
+int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &capture,
+              bool listSwitch)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorteo-mesas"));
@@ -67,7 +74,7 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
     const QString folder = store::ResolveProgramFolder(DataOption(args));
     std::unique_ptr<Store> store;
     try {
-        store = shell::OpenProgramStore(folder);
+        store = shell::OpenProgramStore(folder, &ui);
     } catch (const std::exception &e) {
         store::ShowError(ui, e);
         return 1;
@@ -76,10 +83,13 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
     {
         TVMain window(*store, ui);
         ui.setParentWidget(&window);
+        window.setModeSwitchVisible(listSwitch || capture.page == 8);
         window.show();
         if (capture.page >= 0) {
             QTimer::singleShot(300, &window, [&] {
-                while (window.page() < capture.page && window.flow().next()) {
+                if (capture.page == 8)
+                    window.btListaElectoresClick();
+                while (capture.page < 8 && window.page() < capture.page && window.flow().next()) {
                 }
                 QTimer::singleShot(300, &window, [&] {
                     window.grab().save(capture.file);
@@ -102,10 +112,11 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const Capture capture = TakeCaptureOption(args);
+    const bool listSwitch = TakeListOption(args);
 
     if (!cli::HasCommand(args)) {
         if (HasDisplay())
-            return RunWindow(argc, argv, args, capture);
+            return RunWindow(argc, argv, args, capture, listSwitch);
         QTextStream err(stderr);
         err << "No hay pantalla disponible (DISPLAY, WAYLAND_DISPLAY y QT_QPA_PLATFORM vacías): "
                "no se puede abrir la ventana principal.\n"

@@ -2,14 +2,14 @@
 // One line of a census file (CER: 841 bytes, CERE: 867 bytes, Windows-1252) turned into the
 // values of its `cinta` row. Positions count bytes: fields are cut first, then decoded.
 
+#include "util/RowCells.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <string>
-#include <vector>
 
 // Values of one row as UTF-8 texts ready to bind; dates as ISO text, empty `isNull` for FENACI.
-class CensusRow
+class CensusRow : public RowCells
 {
 public:
     // Accepted line lengths (without the line end): 841 to 843 and 867 to 869 bytes.
@@ -17,18 +17,9 @@ public:
     // Fills the row from the line; `loadOrder` is the running number of the load.
     void parse(const char *line, qsizetype length, qint64 loadOrder);
 
-    qsizetype count() const { return qsizetype(m_offsets.size()); }
-    const char *data(qsizetype i) const { return m_buffer.data() + m_offsets[size_t(i)].first; }
-    int size(qsizetype i) const { return m_offsets[size_t(i)].second; }
-    bool isNull(qsizetype i) const { return m_offsets[size_t(i)].second < 0; }
     qint64 loadOrder() const { return m_loadOrder; }
 
 private:
-    void add(const char *bytes, qsizetype n, bool trimmed, bool ascii);
-    void addAscii(const char *text, int n);
-    void addNull();
-    std::string m_buffer;
-    std::vector<std::pair<int, int>> m_offsets; // offset, size (-1: null)
     qint64 m_loadOrder = 0;
 };
 

@@ -48,6 +48,18 @@ inline QString LoadError(const QString &path)
 {
     return QStringLiteral("ERROR DE CARGA EN EL FICHERO ") + path + QStringLiteral(" DEL SORTEO");
 }
+// A load that could not keep its new census (a full disk, a busy table).
+inline QString OldCensusKept()
+{
+    return QStringLiteral("EL CENSO ANTERIOR, CON SUS MESAS, SORTEOS E INCIDENCIAS, SE CONSERVA "
+                          "SIN CAMBIOS.");
+}
+// A load killed or failing after its commit: the next start puts the new census in place.
+inline QString FinishedAtNextStart()
+{
+    return QStringLiteral("LOS DATOS DE LA CARGA YA ESTÁN GUARDADOS: LA CARGA SE TERMINARÁ LA "
+                          "PRÓXIMA VEZ QUE SE ABRA EL PROGRAMA.");
+}
 // "Siguiente" on the census page with an empty census.
 inline QString CensusEmpty()
 {

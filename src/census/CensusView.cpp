@@ -2,6 +2,7 @@
 
 #include "census/CensusTexts.h"
 #include "store/Database.h"
+#include "views/Lookup.h"
 #include "util/Interaction.h"
 
 #include <QHash>
@@ -97,22 +98,8 @@ std::unique_ptr<BigTableModel> census::MakeCensusModel(Database &db, QObject *pa
         const QString code = r.text(QStringLiteral("MUNACI")).left(2);
         return QVariant(code == QLatin1String("66") ? QString() : code);
     });
-    // Birth municipality names, looked up by exact code; a small cache keeps it cheap.
-    auto names = std::make_shared<QHash<QString, QString>>();
-    Database *dbp = &db;
-    model->addComputedField(QStringLiteral("LOOKUP_CODNUM"), [names, dbp](const ViewRow &r) {
-        const QString code = r.text(QStringLiteral("MUNACI"));
-        auto it = names->constFind(code);
-        if (it != names->constEnd())
-            return QVariant(*it);
-        const QString name = dbp->scalar(QStringLiteral("SELECT MNOMBRE FROM municipi "
-                                                        "WHERE CODNUM=:c"),
-                                         {{QStringLiteral("c"), code}})
-                                 .toString()
-                                 .left(60);
-        names->insert(code, name);
-        return QVariant(name);
-    });
+    model->addComputedField(QStringLiteral("LOOKUP_CODNUM"),
+                            views::MunicipalityName(db, QStringLiteral("MUNACI"), 60));
     model->setColumns(censusColumns());
     model->setStatement(census::WholeCensus());
     return model;

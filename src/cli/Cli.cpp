@@ -32,6 +32,11 @@ const CliCommand kCommands[] = {
      "          --pv 0|1|2 --subst-from FECHA --subst-to FECHA] [--out F.docx|F.pdf]\n"
      "          [--fusion-only]       escribe Fusion.txt y combina las cartas del sorteo",
      cli::CmdDocuments},
+    {"load-list", "load-list FICHERO [--yes]  carga el fichero de exposición de listas",
+     cli::CmdLoadList},
+    {"list", "list [--order CAMPO] [--search TIPO VALOR...] [--match TIPO] --csv  filas de la "
+             "lista (TIPO: nombres AP1 AP2 NOMBRE, documento, fecha DESDE HASTA, nie, nia)",
+     cli::CmdList},
 };
 
 const CliCommand *findCommand(const QString &name)
@@ -190,7 +195,8 @@ QString cli::CsvCell(QString v)
 std::unique_ptr<Store> CliContext::openStore()
 {
     try {
-        return shell::OpenProgramStore(folder);
+        CliProgress progress(err);
+        return shell::OpenProgramStore(folder, &ui, &progress);
     } catch (const std::exception &e) {
         err << store::ErrorText(e) << "\n";
         err.flush();

@@ -33,7 +33,9 @@ int cli::CmdLoadCensus(CliContext &ctx)
     const CensusLoadResult r = loader.run(request, &started);
     if (!started)
         return 1;
-    ctx.out << "Electores cargados: " << r.rows << "\nMesas: " << r.stations << "\n";
+    // What the tables hold, and only when the new census is in place.
+    if (r.replaced)
+        ctx.out << "Electores cargados: " << r.rows << "\nMesas: " << r.stations << "\n";
     return r.failed ? 1 : 0;
 }
 

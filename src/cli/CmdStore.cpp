@@ -68,6 +68,12 @@ int cli::CmdGeneral(CliContext &ctx)
         QVariant v = store::FieldFromText(*f, a.mid(eq + 1), &error);
         if (!error.isEmpty())
             return ctx.usage(error);
+        // The ranges the general-data page allows (ages of two digits, 0 to 2 reserve draws,
+        // education codes up to 4, "hh:mm").
+        if (GeneralData::FromRecord({{f->name, v}}).outOfRange)
+            return ctx.usage(QStringLiteral("VALOR FUERA DE LOS LÍMITES QUE ADMITE LA PÁGINA DE "
+                                            "DATOS GENERALES: ") +
+                             a);
         values.insert(f->name, v);
     }
     auto store = ctx.openStore();

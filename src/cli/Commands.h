@@ -14,5 +14,7 @@ int CmdDraw(CliContext &ctx);
 int CmdResults(CliContext &ctx);
 int CmdIncidents(CliContext &ctx);
 int CmdDocuments(CliContext &ctx);
+int CmdLoadList(CliContext &ctx);
+int CmdList(CliContext &ctx);
 
 } // namespace cli

@@ -32,7 +32,8 @@ std::vector<DrawStation> draw::ReadDrawStations(Database &db)
 
 bool draw::DrawRequirementsComplete(const GeneralData &s, size_t stationCount)
 {
-    return stationCount > 0 && s.p2 != 0 && s.v2 != 0 && s.electionDate.isValid();
+    return !s.outOfRange && stationCount > 0 && s.p2 != 0 && s.v2 != 0 &&
+           s.electionDate.isValid();
 }
 
 QDate draw::SameDayInYear(const QDate &d, int year)

@@ -35,7 +35,8 @@ namespace draw {
 // The stations in dt, sec, mesa order.
 std::vector<DrawStation> ReadDrawStations(Database &db);
 
-// The check before every draw: stations, P_TITULO_2, V_TITULO_2 and the election date.
+// The check before every draw: stations, P_TITULO_2, V_TITULO_2, the election date and the
+// page's ranges.
 bool DrawRequirementsComplete(const GeneralData &s, size_t stationCount);
 
 // The date with the day and month of `d` in `year`; 29 February becomes 28 February in a

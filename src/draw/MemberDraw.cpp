@@ -7,6 +7,8 @@
 #include "draw/RandomSource.h"
 #include "stations/StationsTexts.h"
 #include "store/ErrorText.h"
+#include "store/FolderLock.h"
+#include "store/PendingWork.h"
 #include "store/Store.h"
 #include "util/Interaction.h"
 #include "util/UtilTexts.h"
@@ -270,6 +272,15 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
 {
     DrawRunResult result;
     Database &db = store.db();
+    // The folder is the run's until its verdict: another program's long operation refuses it.
+    std::unique_ptr<FolderLock> lock;
+    try {
+        lock = std::make_unique<FolderLock>(store.folder(), store::text::OpDraw());
+    } catch (const std::exception &e) {
+        result.outcome = DrawOutcome::Failed;
+        ui.error(util::text::ErrorTitle(), store::ErrorText(e));
+        return result;
+    }
     const GeneralData s = GeneralData::Read(db);
     const std::vector<DrawStation> stations = ReadDrawStations(db);
     const bool ready = DrawRequirementsComplete(s, stations.size());
@@ -301,8 +312,10 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
         return result;
 
     bool incidentFlag = false;
+    const QDateTime at = now.isValid() ? now : QDateTime::currentDateTime();
     try {
-        Transaction tx(db);
+        const std::unique_ptr<Transaction> held = store.transaction();
+        Transaction &tx = *held;
         if (cintaVersion(db) != version) {
             current = scan();
             result.currentDraw = current;
@@ -338,6 +351,9 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
                 highest = current;
         }
         engine.writeStamps();
+        // Committed with the draws: a kill before the verdict is finished at the next start.
+        store::SetPendingWork(db, store::PendingDraw(),
+                              PendingDrawData(incidentFlag, s.drawDateText, at, current));
         tx.commit();
     } catch (const std::exception &e) {
         progress.hide();
@@ -350,6 +366,6 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
         ui.error(util::text::ErrorTitle(), undoneText(store::ErrorText(e)));
         return result;
     }
-    CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, now, result);
+    CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, at, result);
     return result;
 }

@@ -1,4 +1,3 @@
-#include "util/UtilTexts.h"
 #include "shell/AssistantFlow.h"
 
 #include "shell/Assistant.h"
@@ -7,9 +6,11 @@
 #include "stations/GeneralDataRecord.h"
 #include "stations/StationOps.h"
 #include "stations/StationsModel.h"
+#include "stations/StationsTexts.h"
 #include "store/Database.h"
-#include "util/Interaction.h"
 #include "store/ErrorText.h"
+#include "util/Interaction.h"
+#include "util/UtilTexts.h"
 
 #include <exception>
 
@@ -19,7 +20,7 @@ bool shell::SavePendingGeneralData(GeneralDataRecord &record, Database &db, Inte
         record.cancel();
         return true;
     }
-    if (!ui.ask(shell::text::SaveTitle(), shell::text::SaveGeneralData())) {
+    if (!ui.ask(stations::text::SaveTitle(), shell::text::SaveGeneralData())) {
         record.cancel();
         return true;
     }

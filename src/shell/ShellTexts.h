@@ -15,18 +15,10 @@ inline QString ListJob()
     return QStringLiteral("Exposición de listas electorales");
 }
 
-inline QString SaveTitle()
-{
-    return QStringLiteral("Guardar cambios");
-}
 inline QString SaveGeneralData()
 {
     return QStringLiteral("LOS DATOS GENERALES PARA LA REALIZACION DEL SORTEO HAN SIDO "
                           "MODIFICADOS. ¿ Desea guardar los cambios ?");
-}
-inline QString SaveStation()
-{
-    return QStringLiteral("LA MESA HA SIDO MODIFICADA. ¿ Desea guardar los cambios ?");
 }
 
 inline QString ExitTitle()

@@ -6,6 +6,7 @@
 #include "util/TextUtils.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace {
 
@@ -14,10 +15,30 @@ bool hasRow(Database &db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM miembros")).toLongLong() > 0;
 }
 
-int wholeNumber(const QVariantMap &m, const char *field)
+// The field as a whole number within [low, high] (null reads 0); a value outside marks the
+// record out of range and reads 0.
+int wholeNumber(const QVariantMap &m, const char *field, int low, int high, bool &outOfRange)
 {
     const QVariant v = m.value(QLatin1String(field));
-    return v.isValid() ? int(v.toLongLong()) : 0;
+    if (!v.isValid() || v.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok || n < low || n > high) {
+        outOfRange = true;
+        return 0;
+    }
+    return int(n);
+}
+
+// "hh:mm" with an hour below 24 and minutes below 60; empty is allowed.
+bool timeInRange(const QString &time)
+{
+    if (time.isEmpty())
+        return true;
+    static const QRegularExpression kTime(QStringLiteral("^([0-9]{2}):([0-9]{2})$"));
+    const QRegularExpressionMatch m = kTime.match(time);
+    return m.hasMatch() && m.captured(1).toInt() < 24 && m.captured(2).toInt() < 60;
 }
 
 QString text(const QVariantMap &m, const char *field)
@@ -37,13 +58,17 @@ GeneralData GeneralData::FromRecord(const QVariantMap &m)
     g.drawTime = text(m, "HORASORTEO");
     g.junta = text(m, "JUNTADE");
     g.electionType = text(m, "TIPOELECCIONES");
-    g.p1 = wholeNumber(m, "P_TITULO_1");
-    g.p2 = wholeNumber(m, "P_TITULO_2");
-    g.v1 = wholeNumber(m, "V_TITULO_1");
-    g.v2 = wholeNumber(m, "V_TITULO_2");
-    g.edad1 = wholeNumber(m, "EDAD1");
-    g.edad2 = wholeNumber(m, "EDAD2");
-    g.reserveDraws = wholeNumber(m, "NUMSORTEOSRESERVA");
+    // The ranges of the general-data page: education codes 1 to 4 (0 unset), ages of two
+    // digits, 0 to 2 reserve draws.
+    bool out = false;
+    g.p1 = wholeNumber(m, "P_TITULO_1", 0, 4, out);
+    g.p2 = wholeNumber(m, "P_TITULO_2", 0, 4, out);
+    g.v1 = wholeNumber(m, "V_TITULO_1", 0, 4, out);
+    g.v2 = wholeNumber(m, "V_TITULO_2", 0, 4, out);
+    g.edad1 = wholeNumber(m, "EDAD1", 0, 99, out);
+    g.edad2 = wholeNumber(m, "EDAD2", 0, 99, out);
+    g.reserveDraws = wholeNumber(m, "NUMSORTEOSRESERVA", 0, 2, out);
+    g.outOfRange = out || !timeInRange(g.drawTime);
     g.sortearCere = text(m, "SORTEARCERE");
     return g;
 }
@@ -62,8 +87,9 @@ bool GeneralData::completeForPage() const
 
 bool GeneralData::completeForDraw(std::size_t stationCount) const
 {
-    return stationCount > 0 && !util::IsBlank(electionDateText) && !util::IsBlank(junta) &&
-           !util::IsBlank(electionType) && !(p1 == 0 && p2 == 0) && !(v1 == 0 && v2 == 0);
+    return !outOfRange && stationCount > 0 && !util::IsBlank(electionDateText) &&
+           !util::IsBlank(junta) && !util::IsBlank(electionType) && !(p1 == 0 && p2 == 0) &&
+           !(v1 == 0 && v2 == 0);
 }
 
 QVariantMap stations::ReadGeneralData(Database &db)
@@ -121,9 +147,15 @@ void stations::ApplyRequirementDefaults(Database &db)
                                " VALUES (4,4,3,4)"));
         return;
     }
+    // Each pair is posted only when it is unset: a start that changes nothing writes nothing
+    // (a folder on a read-only medium opens for reading).
     const QString where = QStringLiteral(" WHERE rowid=(SELECT MIN(rowid) FROM miembros)");
-    db.exec(QStringLiteral("UPDATE miembros SET P_TITULO_1=4, P_TITULO_2=4") + where +
-            QStringLiteral(" AND COALESCE(P_TITULO_1,0)=0 AND COALESCE(P_TITULO_2,0)=0"));
-    db.exec(QStringLiteral("UPDATE miembros SET V_TITULO_1=3, V_TITULO_2=4") + where +
-            QStringLiteral(" AND COALESCE(V_TITULO_1,0)=0 AND COALESCE(V_TITULO_2,0)=0"));
+    const QString unsetP =
+        QStringLiteral(" AND COALESCE(P_TITULO_1,0)=0 AND COALESCE(P_TITULO_2,0)=0");
+    const QString unsetV =
+        QStringLiteral(" AND COALESCE(V_TITULO_1,0)=0 AND COALESCE(V_TITULO_2,0)=0");
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM miembros") + where + unsetP).toLongLong())
+        db.exec(QStringLiteral("UPDATE miembros SET P_TITULO_1=4, P_TITULO_2=4") + where + unsetP);
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM miembros") + where + unsetV).toLongLong())
+        db.exec(QStringLiteral("UPDATE miembros SET V_TITULO_1=3, V_TITULO_2=4") + where + unsetV);
 }

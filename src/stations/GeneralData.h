@@ -24,6 +24,10 @@ struct GeneralData
     int edad1 = 0, edad2 = 0;
     int reserveDraws = 0;
     QString sortearCere;
+    // A value no page allows (an age beyond two digits, more than 2 reserve draws, an
+    // education code beyond 4, a time that is not "hh:mm"): the draw refuses to run. The
+    // number fields then read 0, so no sum or difference of them can overflow.
+    bool outOfRange = false;
 
     static GeneralData FromRecord(const QVariantMap &record); // a map of ReadGeneralData
     static GeneralData Read(Database &db);
@@ -32,7 +36,7 @@ struct GeneralData
     // election type and one value of each requirement pair.
     bool completeForPage() const;
     // Starting a draw: stations exist, the election date, board and election type are not
-    // blank and each requirement pair has a value.
+    // blank, each requirement pair has a value and nothing is out of the page's ranges.
     bool completeForDraw(std::size_t stationCount) const;
 };
 

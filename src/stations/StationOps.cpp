@@ -1,12 +1,11 @@
-#include "util/UtilTexts.h"
 #include "stations/StationOps.h"
 
-#include "shell/ShellTexts.h"
 #include "stations/StationsModel.h"
-#include "store/Database.h"
-#include "util/Interaction.h"
 #include "stations/StationsTexts.h"
+#include "store/Database.h"
 #include "store/ErrorText.h"
+#include "util/Interaction.h"
+#include "util/UtilTexts.h"
 
 QString stations::StationCountText(int count)
 {
@@ -33,9 +32,9 @@ bool stations::SaveStation(StationsModel &model, Database &db, Interaction &ui)
         return true;
     } catch (const StoreError &e) {
         const StationRow &r = model.row(model.current());
-        ui.error(util::text::AppTitle(),
-                 e.isConstraint() ? StationKeyViolationText(r.dt, r.sec, r.mesa)
-                                  : store::ErrorText(e));
+        ui.error(util::text::AppTitle(), e.isConstraint()
+                                             ? StationKeyViolationText(r.dt, r.sec, r.mesa)
+                                             : store::ErrorText(e));
         return false;
     }
 }
@@ -62,7 +61,7 @@ bool stations::SavePendingStation(StationsModel &model, Database &db, Interactio
             model.cancel();
         return true;
     }
-    if (ui.ask(shell::text::SaveTitle(), shell::text::SaveStation()))
+    if (ui.ask(text::SaveTitle(), text::SaveStation()))
         return SaveStation(model, db, ui);
     model.cancel();
     return true;

@@ -41,13 +41,25 @@ QList<StationRow> stations::ReadStations(Database &db)
 int stations::RebuildStationsFromCensus(Database &db, Progress *progress)
 {
     Transaction tx(db);
+    RebuildStationsFrom(db, QStringLiteral("cinta"), -1, progress);
+    tx.commit();
+    return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM mesas")).toLongLong());
+}
+
+void stations::RebuildStationsFrom(Database &db, const QString &censusTable, qint64 maxOrder,
+                                   Progress *progress)
+{
     db.exec(QStringLiteral("DELETE FROM mesas"));
     Statement groups = db.prepare(
-        QStringLiteral("SELECT DISTINCT distrito,seccion,mesa,COUNT(*) AS numelectores FROM cinta "
-                       "GROUP BY distrito,seccion,mesa ORDER BY distrito,seccion,mesa"));
-    Statement ins = db.prepare(
-        QStringLiteral("INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES) "
-                       "VALUES (?,?,?,?,?,?,?,?)"));
+        QStringLiteral("SELECT DISTINCT distrito,seccion,mesa,COUNT(*) AS numelectores FROM %1 "
+                       "%2GROUP BY distrito,seccion,mesa ORDER BY distrito,seccion,mesa")
+            .arg(censusTable, maxOrder >= 0 ? QStringLiteral("WHERE ordencarga<=?1 ")
+                                            : QString()));
+    if (maxOrder >= 0)
+        groups.bindInt(1, maxOrder);
+    Statement ins = db.prepare(QStringLiteral(
+        "INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES) "
+        "VALUES (?,?,?,?,?,?,?,?)"));
     int n = 0;
     while (groups.step()) {
         ins.bind(1, groups.value(0)).bind(2, groups.value(1)).bind(3, groups.value(2));
@@ -59,8 +71,6 @@ int stations::RebuildStationsFromCensus(Database &db, Progress *progress)
         if (progress && ++n % 500 == 0)
             progress->count(QString::number(n));
     }
-    tx.commit();
-    return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM mesas")).toLongLong());
 }
 
 qint64 stations::TotalMembersNeeded(Database &db)

@@ -18,6 +18,16 @@ inline QString GeneralDataIncomplete()
                           "- Titulación de presidentes y vocales\n- Mesas Electorales");
 }
 
+// The save-changes question before leaving a page with unsaved changes.
+inline QString SaveTitle()
+{
+    return QStringLiteral("Guardar cambios");
+}
+inline QString SaveStation()
+{
+    return QStringLiteral("LA MESA HA SIDO MODIFICADA. ¿ Desea guardar los cambios ?");
+}
+
 inline QString StationTitle()
 {
     return QStringLiteral("Mesa");

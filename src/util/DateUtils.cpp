@@ -64,6 +64,14 @@ QDate readDate(const QString &text)
 
 } // namespace
 
+QDate util::BirthDate(const QString &day, const QString &month, const QString &year)
+{
+    if (ToIntOrZero(day) < 1)
+        return QDate();
+    const QChar sep = DateSeparator();
+    return ParseDateOrZero(day + sep + month + sep + year).date();
+}
+
 QDate util::ZeroDate()
 {
     return QDate(1899, 12, 30);

@@ -26,6 +26,10 @@ QDateTime ParseDateOrZero(const QString &text);
 // Checks that the program's short date format has a four-digit year (characters 7 to 10);
 // when not and `show`, shows the error box through `ui`.
 bool CheckDateFormat(Interaction &ui, bool show);
+// Birth date from day, month and year as read: null when the day reads below 1 (day 00), else
+// the three joined by the date separator read with ParseDateOrZero (30/12/1899 when they are
+// no real date).
+QDate BirthDate(const QString &day, const QString &month, const QString &year);
 // dd/mm/yyyy text of a date (empty for a null date).
 QString DateText(const QDate &d);
 // Reads dd/mm/yyyy (one or two digit day and month, four digit year); null when not a real date.

@@ -137,6 +137,15 @@ int util::MunicipalityCheckDigit(const QString &fiveDigits)
     return r == 0 ? 0 : 10 - r;
 }
 
+QString util::CodeWithCheckDigit(const QString &text, int width, const QString &prefix)
+{
+    if (FitWidth(text, width, QLatin1Char(' '), true).contains(QLatin1Char(' ')))
+        return text;
+    if (ToIntOrZero(text) != 0)
+        return prefix + text + QString::number(MunicipalityCheckDigit(prefix + text));
+    return QString(prefix.size() + width + 1, QLatin1Char(' '));
+}
+
 QString util::MaskIdentifier(const QString &kind, const QString &identifier, int count)
 {
     QString text = TrimBoth(identifier);

@@ -40,10 +40,17 @@ public:
 } // namespace
 
 TVBusperso::TVBusperso(BigTableModel &census, Interaction &ui, QWidget *parent)
+    : TVBusperso(census, ui, parent, QStringLiteral("Búsqueda de personas en el fichero Sorteo"),
+                 true)
+{
+}
+
+TVBusperso::TVBusperso(BigTableModel &census, Interaction &ui, QWidget *parent,
+                       const QString &caption, bool withExclusions)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_census(census), m_ui(ui)
 {
     setObjectName(QStringLiteral("TVBusperso"));
-    setWindowTitle(QStringLiteral("Búsqueda de personas en el fichero Sorteo"));
+    setWindowTitle(caption);
     setModal(true);
     m_nombre = new UpperLineEdit(20, this);
     m_ap1 = new UpperLineEdit(25, this);
@@ -71,8 +78,10 @@ TVBusperso::TVBusperso(BigTableModel &census, Interaction &ui, QWidget *parent)
                    QStringLiteral("  &4.- N.I.E.  "));
     m_tabs->addTab(oneInputTab(QStringLiteral("N.I.A."), m_nia, false),
                    QStringLiteral("  &5.- N.I.A. (Idtf. Ayto)  "));
-    m_tabs->addTab(exclusionsTab(), QStringLiteral("&6. - Filtrar exclusiones "));
+    if (withExclusions)
+        m_tabs->addTab(exclusionsTab(), QStringLiteral("&6. - Filtrar exclusiones "));
     m_tabs->setCurrentIndex(0);
+    m_tabs->setUsesScrollButtons(false); // every tab caption shown whole
 
     auto *procesar = new QPushButton(QStringLiteral("&Procesar"), this);
     procesar->setObjectName(QStringLiteral("btProcesar"));
@@ -89,7 +98,7 @@ TVBusperso::TVBusperso(BigTableModel &census, Interaction &ui, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
-    resize(640, 260);
+    resize(qMax(640, minimumSizeHint().width()), 260);
     if (parent)
         move(parent->window()->geometry().center() - rect().center());
 }
@@ -241,7 +250,7 @@ void TVBusperso::btProcesarClick()
     bool found = false;
     ui.busy();
     try {
-        found = census::RunCensusSearch(m_census, input(), ui);
+        found = runSearch(m_census, input(), ui);
     } catch (const std::exception &e) {
         store::ShowError(ui, e);
     }
@@ -249,6 +258,11 @@ void TVBusperso::btProcesarClick()
     Q_EMIT searched();
     if (found)
         accept();
+}
+
+bool TVBusperso::runSearch(BigTableModel &view, const CensusSearchInput &input, Interaction &ui)
+{
+    return census::RunCensusSearch(view, input, ui);
 }
 
 void TVBusperso::keyPressEvent(QKeyEvent *event)

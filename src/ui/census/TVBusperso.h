@@ -1,7 +1,8 @@
 #pragma once
 // The census search window: six tabs (names, document, birth date, N.I.E., N.I.A.,
 // exclusions), "&Procesar" gives the census view the statement of the selected tab and closes
-// the window when voters were found; "&Cerrar" and Escape close it.
+// the window when voters were found; "&Cerrar" and Escape close it. The list's search window
+// (TVBusperso1) is this window without the exclusions tab, searching the list.
 
 #include "census/CensusSearch.h"
 
@@ -41,7 +42,12 @@ Q_SIGNALS:
     void searched();
 
 protected:
+    // A window with the given caption, searching `view`; the exclusions tab only when asked.
+    TVBusperso(BigTableModel &view, Interaction &ui, QWidget *parent, const QString &caption,
+               bool withExclusions);
     void keyPressEvent(QKeyEvent *event) override;
+    // Gives the view the statement of the input; true when rows were found.
+    virtual bool runSearch(BigTableModel &view, const CensusSearchInput &input, Interaction &ui);
 
 private:
     QWidget *namesTab();

@@ -1,7 +1,7 @@
-#include "util/UtilTexts.h"
 #include "ui/shell/TVAcercade.h"
 
 #include "shell/ShellTexts.h"
+#include "util/UtilTexts.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,28 +1,28 @@
-#include "util/UtilTexts.h"
 #include "ui/shell/TVMain.h"
 
 #include "draw/MemberDraw.h"
 #include "draw/RandomSource.h"
 #include "shell/ShellTexts.h"
+#include "store/ErrorText.h"
 #include "store/Store.h"
-#include "ui/widgets/FocusNext.h"
 #include "ui/census/PageCensus.h"
 #include "documents/DocumentPrint.h"
 #include "ui/documents/PageDocuments.h"
 #include "ui/documents/TVAsisWord.h"
 #include "ui/draw/PageDraw.h"
-#include "ui/stations/PageGeneralData.h"
 #include "ui/draw/PageIncidents.h"
-#include "ui/lists/PageList.h"
 #include "ui/draw/PageResults.h"
-#include "ui/stations/PageStations.h"
+#include "ui/lists/PageList.h"
 #include "ui/shell/PageWelcome.h"
 #include "ui/shell/TVAcercade.h"
 #include "ui/shell/TVGC.h"
 #include "ui/shell/WorkLock.h"
+#include "ui/stations/PageGeneralData.h"
+#include "ui/stations/PageStations.h"
+#include "ui/widgets/FocusNext.h"
 #include "util/Interaction.h"
+#include "util/UtilTexts.h"
 #include "views/BigTableModel.h"
-#include "store/ErrorText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,6 +145,7 @@ void TVMain::buildFrame()
     connect(m_pg7, &PageDocuments::reportRequested, this,
             [this] { notReady(QStringLiteral("Informe N.2")); });
     m_pg8 = new PageList(m_store, m_ui, m_pages);
+    m_pg8->setWindowLock([this](bool locked) { lockForWork(locked); });
     for (QWidget *p : {static_cast<QWidget *>(m_pg0), static_cast<QWidget *>(m_pg1),
                        static_cast<QWidget *>(m_pg2), static_cast<QWidget *>(m_pg3),
                        static_cast<QWidget *>(m_pg4), static_cast<QWidget *>(m_pg5),
@@ -338,7 +339,6 @@ void TVMain::FormCreate()
     m_timer1->setInterval(20000);
     connect(m_timer1, &QTimer::timeout, this, [this] { m_wait = true; });
     m_flow->setCurrentDraw(0);
-    m_listSortColumn = QStringLiteral("DISTRITO");
     m_titleTimer = new QTimer(this);
     m_titleTimer->setInterval(100);
     m_lbCaracter->setText(m_titleChar.character());
@@ -355,6 +355,17 @@ void TVMain::setUrlOpener(std::function<bool(const QUrl &)> opener)
 {
     m_openUrl = opener;
     m_pg3->setUrlOpener(opener);
+}
+
+void TVMain::setModeSwitchVisible(bool visible)
+{
+    for (QAction *a : {m_btSorteo, m_btListaElectores, m_miListas})
+        a->setVisible(visible);
+}
+
+QString TVMain::listSortColumn() const
+{
+    return m_pg8->sortColumn();
 }
 
 QString TVMain::titleText() const

@@ -56,8 +56,8 @@ public:
     bool loggedIn() const { return m_loggedIn; }
     void setLoggedIn(bool loggedIn) { m_loggedIn = loggedIn; }
     bool waitFlag() const { return m_wait; }
-    QString listSortColumn() const { return m_listSortColumn; }
-    void setListSortColumn(const QString &column) { m_listSortColumn = column; }
+    // The column the list grid was last sorted by (kept by the list page).
+    QString listSortColumn() const;
     QString titleText() const;
     QString counterText() const;
     bool counterVisible() const;
@@ -70,6 +70,10 @@ public:
     PageIncidents *pageIncidents() const { return m_pg6; }
     PageDocuments *pageDocuments() const { return m_pg7; }
     PageList *pageList() const { return m_pg8; }
+
+    // Shows (or hides, as delivered) the two mode switches of the tool bar and the list-mode
+    // entry of "&Ver".
+    void setModeSwitchVisible(bool visible);
 
     // How files are handed to the desktop ("open"): the manual and the spreadsheet export.
     void setUrlOpener(std::function<bool(const QUrl &)> opener);
@@ -132,7 +136,6 @@ private:
     bool m_closing = false;
     bool m_working = false;
     std::unique_ptr<RandomSource> m_random;
-    QString m_listSortColumn;
     TitleCharacter m_titleChar;
     std::function<bool(const QUrl &)> m_openUrl;
 

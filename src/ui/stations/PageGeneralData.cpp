@@ -1,13 +1,13 @@
-#include "util/UtilTexts.h"
 #include "ui/stations/PageGeneralData.h"
 
 #include "shell/ShellTexts.h"
 #include "stations/GeneralDataFields.h"
+#include "store/ErrorText.h"
 #include "store/Store.h"
 #include "ui/widgets/FocusNext.h"
 #include "util/DateUtils.h"
 #include "util/Interaction.h"
-#include "store/ErrorText.h"
+#include "util/UtilTexts.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>

@@ -1,4 +1,3 @@
-#include "util/UtilTexts.h"
 #include "ui/stations/PageStations.h"
 
 #include "shell/ShellTexts.h"
@@ -7,6 +6,7 @@
 #include "store/Store.h"
 #include "ui/widgets/BigGrid.h"
 #include "util/Interaction.h"
+#include "util/UtilTexts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -3,15 +3,30 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QPainter>
 #include <QScrollBar>
 
-namespace {
-
-// The cell styles of the model (views::StyleRole) as the colours and fonts a view paints.
+// The cell styles of the model (views::StyleRole) as the colours and fonts a view paints, and
+// the sort mark of one title.
 class CellStyles : public QIdentityProxyModel
 {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
+    int marked = -1;
+    QIcon sortImage;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && section == marked) {
+            if (role == Qt::FontRole) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            if (role == Qt::DecorationRole)
+                return sortImage;
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::FontRole) {
@@ -33,6 +48,22 @@ public:
         return QIdentityProxyModel::data(index, role);
     }
 };
+
+namespace {
+
+// The sort image: a small dark triangle pointing down (ascending order).
+QIcon makeSortImage()
+{
+    QPixmap pm(9, 9);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x80, 0, 0));
+    const QPointF points[3] = {{0.5, 2}, {8.5, 2}, {4.5, 7.5}};
+    p.drawPolygon(points, 3);
+    return QIcon(pm);
+}
 
 void setUpView(QTableView *v)
 {
@@ -79,6 +110,10 @@ BigGrid::BigGrid(QWidget *parent) : QTableView(parent), m_frozen(new QTableView(
 void BigGrid::setGridModel(QAbstractItemModel *model, const QList<GridColumn> &columns)
 {
     auto *styles = new CellStyles(this);
+    styles->sortImage = makeSortImage();
+    if (m_styles)
+        styles->marked = m_styles->marked;
+    m_styles = styles;
     styles->setSourceModel(model);
     setModel(styles);
     m_frozen->setModel(styles);
@@ -97,6 +132,34 @@ void BigGrid::setGridModel(QAbstractItemModel *model, const QList<GridColumn> &c
     }
     m_frozen->setVisible(m_frozenColumns > 0);
     placeFrozen();
+}
+
+void BigGrid::setTitlesClickable(bool clickable)
+{
+    for (QTableView *v : {static_cast<QTableView *>(this), m_frozen}) {
+        v->horizontalHeader()->setSectionsClickable(clickable);
+        disconnect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, nullptr);
+        if (clickable)
+            connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                    &BigGrid::titleClicked);
+    }
+}
+
+void BigGrid::setMarkedTitle(int column)
+{
+    if (!m_styles || m_styles->marked == column)
+        return;
+    const int old = m_styles->marked;
+    m_styles->marked = column;
+    for (int c : {old, column}) {
+        if (c >= 0)
+            Q_EMIT m_styles->headerDataChanged(Qt::Horizontal, c, c);
+    }
+}
+
+int BigGrid::markedTitle() const
+{
+    return m_styles ? m_styles->marked : -1;
 }
 
 int BigGrid::frozenWidth() const

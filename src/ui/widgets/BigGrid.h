@@ -2,7 +2,8 @@
 // The read-only grid of every big table: two-line titles, column widths in characters, the
 // frozen columns kept in place while scrolling sideways, alternating light grey rows, fixed
 // row heights (so millions of rows cost nothing to lay out), and each cell painted in the
-// style its model gives in views::StyleRole (colours, bold, struck through).
+// style its model gives in views::StyleRole (colours, bold, struck through). Titles can be
+// buttons (titleClicked) and one title can carry the sort mark: bold, with the sort image.
 
 #include "views/GridColumn.h"
 
@@ -18,6 +19,14 @@ public:
     void setGridModel(QAbstractItemModel *model, const QList<GridColumn> &columns);
     // The view over the frozen columns, laid over the grid's left part.
     QTableView *frozenPart() const { return m_frozen; }
+    // Makes the titles buttons that emit titleClicked.
+    void setTitlesClickable(bool clickable);
+    // Draws the title of `column` bold with the sort image (-1: no title marked).
+    void setMarkedTitle(int column);
+    int markedTitle() const;
+
+Q_SIGNALS:
+    void titleClicked(int column);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -29,4 +38,5 @@ private:
     void placeFrozen();
     int m_frozenColumns = 0;
     QTableView *m_frozen;
+    class CellStyles *m_styles = nullptr;
 };

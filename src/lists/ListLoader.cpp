@@ -1,0 +1,90 @@
+#include "lists/ListLoader.h"
+
+#include "lists/ListRecord.h"
+#include "lists/ListsTexts.h"
+#include "store/BulkInsert.h"
+#include "store/ErrorText.h"
+#include "store/FileOps.h"
+#include "store/Store.h"
+#include "util/DateUtils.h"
+#include "util/Interaction.h"
+#include "util/TextUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+
+ListLoader::ListLoader(Store &store, Interaction &ui, Progress &progress)
+    : m_store(store), m_ui(ui), m_progress(progress)
+{
+}
+
+QString ListLoader::CleanPath(const QString &path)
+{
+    return util::ReplaceCharWith(path, QLatin1Char('"'), QString());
+}
+
+bool ListLoader::confirm(const QString &path)
+{
+    if (!util::CheckDateFormat(m_ui, true))
+        return false;
+    if (!QFileInfo(CleanPath(path)).isFile()) {
+        m_ui.warn(lists::text::LoadTitle(), lists::text::FileMissing());
+        return false;
+    }
+    return m_ui.ask(lists::text::LoadTitle(), lists::text::LoadQuestion());
+}
+
+ListLoadResult ListLoader::run(const QString &path)
+{
+    if (!confirm(path))
+        return {};
+    return load(path);
+}
+
+ListLoadResult ListLoader::load(const QString &chosen)
+{
+    const QString path = CleanPath(chosen);
+    ListLoadResult result;
+    result.started = true;
+    m_progress.phase(lists::text::LoadPhase());
+    m_progress.count(QStringLiteral("0"));
+    Database &db = m_store.db();
+    QString failure;
+    std::optional<BulkInsert> bulk;
+    try {
+        // The empty table files first (a damaged table is replaced), then the rows go in with
+        // the emptying of the table in one transaction.
+        store::RestoreTableFiles(m_store, QStringLiteral("cinta1"));
+        ThreadedReader<ListRow> reader(path, 1);
+        bulk.emplace(db, QStringLiteral("cinta1"), lists::ListColumns(), m_progress);
+        db.exec(QStringLiteral("DELETE FROM cinta1"));
+        const int order = int(lists::ListColumns().size());
+        const auto loadOrder = [order](const ListRow &row, Statement &insert) {
+            insert.bindInt(order, row.loadOrder());
+        };
+        qint64 last = 0;
+        result.badLength = !bulk->addAll(reader, loadOrder, last);
+        if (result.badLength) {
+            m_progress.hide();
+            m_ui.error(lists::text::LengthTitle(), lists::text::LengthMessage());
+        }
+        bulk->finish();
+    } catch (const std::exception &e) {
+        // The rows posted before the error stay, with the table's indexes.
+        if (bulk)
+            bulk->keepAdded();
+        result.failed = true;
+        failure = store::ErrorText(e);
+    }
+    if (bulk)
+        result.rows = bulk->added();
+    bulk.reset();
+    m_progress.hide();
+    m_ui.info(lists::text::LoadTitle(), lists::text::LoadFinished());
+    if (result.failed)
+        m_ui.error(lists::text::LoadTitle(), lists::text::LoadFailed() + QStringLiteral("\n\n") +
+                                                 QDir::toNativeSeparators(path) +
+                                                 QStringLiteral("\n") + failure);
+    return result;
+}
