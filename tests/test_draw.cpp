@@ -552,9 +552,8 @@ void TestDraw::killedBeforeVerdictIsFinishedAtStart()
     KilledAtBackupMessage killed;
     killed.answers = {true};
     FixedRandomSource zero;
-    // The run shows the failure; what it leaves is what a kill at that moment leaves.
-    draw::RunMemberDraw(*f.store, killed, f.progress, zero, f.now);
-    QCOMPARE(killed.messages.last().kind, QString("error"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             draw::RunMemberDraw(*f.store, killed, f.progress, zero, f.now));
     // The draws are committed and the verdict pending: the next start finishes the run.
     f.store.reset();
     const QString folder = f.dir.path();
