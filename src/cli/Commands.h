@@ -13,5 +13,13 @@ int CmdStations(CliContext &ctx);
 int CmdDraw(CliContext &ctx);
 int CmdResults(CliContext &ctx);
 int CmdIncidents(CliContext &ctx);
+int CmdMaintain(CliContext &ctx);
+
+// The access key: 0 when the command may run (the key given is right, or the folder has no
+// key yet: said on standard error), else the exit code (1) after the message.
+int CheckAccess(CliContext &ctx);
+// A new key from SORTEO_MESAS_CLAVE or typed twice on the terminal: 0 and the key, or 1
+// after the message (blank, not confirmed, no terminal).
+int NewKeyFromUser(CliContext &ctx, QString *key);
 
 } // namespace cli

@@ -121,6 +121,7 @@ private:
     QWidget *buildButtonBar();
     void notReady(const QString &what);
     void lockForDraw(bool locked);
+    void lockForMaintenance(bool locked);
     void reopenViews();
 
     Store &m_store;
