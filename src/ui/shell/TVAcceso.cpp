@@ -81,6 +81,8 @@ TVAcceso::TVAcceso(AccessKey &key, Interaction &ui, QWidget *parent)
     layout->addLayout(row);
 
     m_edClave->setValidator(new UpperCaseValidator(m_edClave));
+    // Hidden typing shows "*" whatever the style.
+    m_edClave->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     connect(m_edClave, &QLineEdit::textChanged, this, &TVAcceso::edClaveChange);
     connect(m_btAcceso, &QPushButton::clicked, this, &TVAcceso::btAccesoClick);
 

@@ -101,6 +101,8 @@ QLineEdit *TVClave::keyField(const char *name)
     e->setEchoMode(QLineEdit::Password);
     e->setFixedWidth(110);
     e->setValidator(new UpperCaseValidator(e));
+    // Hidden typing shows "*" whatever the style.
+    e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     return e;
 }
 
