@@ -86,23 +86,28 @@ void build(Store &store, qint64 rows)
                       "printf('CALLE %d', i % 500),'001','MADRID','01','MADRID CENTRO',"
                       "printf('%011d', i),printf('%015d', 500000 + i),'D','N',"
                       "CASE WHEN i % 2 = 0 THEN 'V' ELSE 'M' END,'28','079','01'");
-        db.exec(QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                    "INSERT INTO %2 (DISTRITO,SECCION,MESA,FENACI,GRADOESCOLARIDAD,ORDENCARGA,"
-                    "ORDENENLISTAS,APELLIDO1,APELLIDO2,NOMBRE,IDENTIFICADOR,%3) "
-                    "SELECT printf('%02d', i / 300000 + 1), printf('%03dA', i / 1200 % 250),"
-                    "char(65 + i / 600 % 2), date('1925-01-01', printf('+%d days', i * 7919 % "
-                    "30000)), %4, i, printf('%04d', i % 600 + 1),"
-                    "substr('GARCIA    RODRIGUEZ GONZALEZ  FERNANDEZ LOPEZ     ', 1 + i % 5 * 10, "
-                    "10), substr('MARTINEZ  SANCHEZ   PEREZ     GOMEZ     MARTIN    ', "
-                    "1 + i / 5 % 5 * 10, 10), substr('MARIA     JOSE      ANTONIO   CARMEN    ', "
-                    "1 + i / 25 % 4 * 10, 10), printf('%08dX', 10000000 + i * 37 % 89999999), %5 "
-                    "FROM n")
-                    .arg(rows)
-                    .arg(t.name, extra,
-                         census ? QStringLiteral("CAST(1 + i % 4 AS TEXT)")
-                                : QStringLiteral("printf('%d0', 1 + i % 4)"),
-                         values));
+        // Put together without QString::arg: the printf formats hold "%0".
+        const QString sql =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < ") +
+            QString::number(rows) + QStringLiteral(") INSERT INTO ") + t.name +
+            QStringLiteral(" (DISTRITO,SECCION,MESA,FENACI,GRADOESCOLARIDAD,ORDENCARGA,"
+                           "ORDENENLISTAS,APELLIDO1,APELLIDO2,NOMBRE,IDENTIFICADOR,") +
+            extra +
+            QStringLiteral(
+                ") SELECT printf('%02d', i / 300000 + 1), printf('%03dA', i / 1200 % 250),"
+                "char(65 + i / 600 % 2), date('1925-01-01', printf('+%d days', i * 7919 % "
+                "30000)), ") +
+            (census ? QStringLiteral("CAST(1 + i % 4 AS TEXT)")
+                    : QStringLiteral("printf('%d0', 1 + i % 4)")) +
+            QStringLiteral(
+                ", i, printf('%04d', i % 600 + 1),"
+                "substr('GARCIA    RODRIGUEZ GONZALEZ  FERNANDEZ LOPEZ     ', 1 + i % 5 * 10, "
+                "10), substr('MARTINEZ  SANCHEZ   PEREZ     GOMEZ     MARTIN    ', "
+                "1 + i / 5 % 5 * 10, 10), substr('MARIA     JOSE      ANTONIO   CARMEN    ', "
+                "1 + i / 25 % 4 * 10, 10), printf('%08dX', 10000000 + i * 37 % 89999999), ") +
+            values + QStringLiteral(" FROM n");
+        db.exec(sql);
         for (const QString &sql : store::CreateIndexSql(t))
             db.exec(sql);
         tx.commit();

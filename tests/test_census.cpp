@@ -3,7 +3,12 @@
 #include "census/CensusLoader.h"
 #include "census/CensusRecord.h"
 #include "stations/Stations.h"
+#include "shell/StartUp.h"
+#include "store/FileOps.h"
+#include "store/FolderLock.h"
+#include "store/PendingWork.h"
 #include "store/ProgramFolder.h"
+#include "store/StoreTexts.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
 #include "util/Cp1252.h"
@@ -384,6 +389,115 @@ private Q_SLOTS:
         QCOMPARE(m_store->count("result") + m_store->count("resultbck") + m_store->count("inc"),
                  0);
         QCOMPARE(rows(), 1);
+    }
+
+    void endOfFileMark_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("after the last line end") << QByteArray("\r\n\x1A");
+        QTest::newRow("on the last line") << QByteArray("\x1A");
+        QTest::newRow("before a line end") << QByteArray("\x1A\r\n");
+        QTest::newRow("twice, LF") << QByteArray("\n\x1A\x1A");
+    }
+    void endOfFileMark()
+    {
+        QFETCH(QByteArray, tail);
+        const QString cer = path("cer.txt");
+        QFile f(cer);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(voter("1").bytes + "\r\n" + voter("2").bytes + tail);
+        f.close();
+        const CensusLoadResult r = load(cer);
+        QVERIFY(!r.failed);
+        QCOMPARE(r.rows, 2);
+        QCOMPARE(value("SELECT COUNT(*) FROM cinta WHERE NACIONALIDAD IS NOT NULL AND "
+                       "NACIONALIDAD<>''"),
+                 QString("0"));
+        QCOMPARE(m_ui.messages.last().text, kDone);
+    }
+
+    // A busy folder, a locked table or a damaged empty copy: the load changes nothing, says
+    // so in Spanish and names what is in the way.
+    void refusedLoadChangesNothing_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("folder held by a draw") << "lock" << "el sorteo";
+        QTest::newRow("result locked by another program") << "result" << "RESULT.DB";
+        QTest::newRow("damaged empty copy") << "template" << "FICHEROS/CINTA.DB";
+    }
+    void refusedLoadChangesNothing()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, named);
+        QVERIFY(!load(writeFile(path("old.txt"), {voter("1"), voter("2")})).failed);
+        m_store->exec("INSERT INTO result (DISTRITO,SECCION,MESA,PV,AB,ORPV,ORTS,TS,NUMSORTEO) "
+                      "VALUES ('01','001A','A','P','A',1,1,'T',1)");
+        m_store->exec("INSERT INTO inc (ID,INC) VALUES (1,'x')");
+        const QString folder = m_dir.path() + "/prog";
+        std::unique_ptr<FolderLock> held;
+        Database other;
+        if (obstacle == "lock") {
+            held = std::make_unique<FolderLock>(folder, store::text::OpDraw());
+        } else if (obstacle == "result") {
+            other.open(folder + "/RESULT.DB");
+            other.exec("BEGIN EXCLUSIVE");
+        } else {
+            QFile t(folder + "/FICHEROS/CINTA.DB");
+            QVERIFY(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            t.write("esto no es una tabla");
+        }
+        const QString cer = writeFile(path("new.txt"), {voter("7"), voter("8"), voter("9")});
+        const CensusLoadResult r = load(cer);
+        if (obstacle == "result")
+            other.exec("ROLLBACK");
+        QVERIFY(!r.replaced);
+        QCOMPARE(m_ui.messages.last().kind, QString("error"));
+        QVERIFY2(m_ui.messages.last().text.contains(named), qPrintable(m_ui.messages.last().text));
+        QCOMPARE(rows(), 2);
+        QCOMPARE(m_store->count("result"), 1);
+        QCOMPARE(m_store->count("inc"), 1);
+        QCOMPARE(m_store->count("mesas"), 1);
+        QVERIFY(!QFileInfo::exists(folder + "/" + CensusLoader::newCensusFileName()));
+        if (obstacle == "template") // never copied over the good table either
+            QVERIFY(!store::RestoreTableFiles(*m_store, "cinta"));
+        QCOMPARE(rows(), 2);
+    }
+
+    // A start after a kill: between the commit and the rename it finishes the load; before
+    // the commit it removes the new file and keeps the old census.
+    void startFinishesOrForgetsInterruptedLoad_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("killed before the commit") << false;
+        QTest::newRow("killed before the rename") << true;
+    }
+    void startFinishesOrForgetsInterruptedLoad()
+    {
+        QFETCH(bool, committed);
+        QVERIFY(!load(writeFile(path("old.txt"), {voter("1"), voter("2")})).failed);
+        const QString folder = m_dir.path() + "/prog";
+        const QString newFile = folder + "/" + CensusLoader::newCensusFileName();
+        // The new census as a load leaves it: a table file of three voters.
+        QVERIFY(QFile::copy(folder + "/CINTA.DB", newFile));
+        {
+            Database n;
+            n.open(newFile);
+            n.exec("INSERT INTO cinta (DISTRITO,SECCION,MESA,ORDENCARGA) VALUES "
+                   "('01','001A','A',3)");
+        }
+        if (committed) {
+            Transaction tx(m_store->db());
+            m_store->exec("DELETE FROM mesas");
+            store::SetPendingWork(m_store->db(), store::PendingCensus(),
+                                  {{"cerLastOrder", 3}});
+            tx.commit();
+        }
+        m_store.reset();
+        m_store = shell::OpenProgramStore(folder);
+        QCOMPARE(rows(), committed ? 3 : 2);
+        QVERIFY(!QFileInfo::exists(newFile));
+        QVERIFY(store::ReadPendingWork(m_store->db()).empty());
     }
 
     void stationRebuild()

@@ -6,7 +6,12 @@
 #include "draw/MemberDraw.h"
 #include "draw/RandomSource.h"
 #include "stations/GeneralData.h"
+#include "shell/StartUp.h"
+#include "store/FolderLock.h"
+#include "store/PendingWork.h"
+#include "stations/StationsTexts.h"
 #include "store/ProgramFolder.h"
+#include "store/StoreTexts.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
 
@@ -159,6 +164,11 @@ private Q_SLOTS:
     void leftoverRowsAreTaken_data();
     void leftoverRowsAreTaken();
     void storeErrorUndoesRun();
+    void settingsOutOfRange_data();
+    void settingsOutOfRange();
+    void killedBeforeVerdictIsFinishedAtStart_data();
+    void killedBeforeVerdictIsFinishedAtStart();
+    void folderHeldRefusesDraw();
     void clockGeneratorIsUniform_data();
     void clockGeneratorIsUniform();
 };
@@ -331,7 +341,7 @@ void TestDraw::eligibility()
     f.general({{"FECHAELECTORAL", election}, {"SORTEARCERE", cere}});
     f.station("A", 1, 0, 1, 0);
     f.voter(voter);
-    const DrawSettings s = draw::ReadDrawSettings(f.db());
+    const GeneralData s = GeneralData::Read(f.db());
     const auto stations = draw::ReadDrawStations(f.db());
     CandidatePool pool;
     pool.load(
@@ -472,6 +482,116 @@ void TestDraw::raisedReserveDrawsRunsShort()
     QCOMPARE(f.count("SELECT MAX(numsorteo) FROM cinta"), 0);
 }
 
+void TestDraw::settingsOutOfRange_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("EDAD1 minimum int") << "EDAD1" << QVariant(qint64(-2147483648LL));
+    QTest::newRow("EDAD2 three digits") << "EDAD2" << QVariant(100);
+    QTest::newRow("reserve draws max int") << "NUMSORTEOSRESERVA" << QVariant(2147483647);
+    QTest::newRow("reserve draws 3") << "NUMSORTEOSRESERVA" << QVariant(3);
+    QTest::newRow("education 5") << "V_TITULO_2" << QVariant(5);
+    QTest::newRow("time abc") << "HORASORTEO" << QVariant("abc");
+    QTest::newRow("time 25:99") << "HORASORTEO" << QVariant("25:99");
+}
+
+void TestDraw::settingsOutOfRange()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    Fixture f;
+    f.station("A", 1, 0, 0, 0);
+    f.voters("A", 1, 3);
+    // Written past the page's validation, as a damaged or hand-edited table would hold it.
+    f.db().exec("UPDATE miembros SET " + field + "=:v", {{"v", value}});
+    const DrawRunResult r = f.run();
+    QCOMPARE(r.outcome, DrawOutcome::Stopped);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages[0].title, QStringLiteral("Atneción"));
+    QCOMPARE(f.ui.messages[0].text, stations::text::GeneralDataIncomplete());
+    QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
+    QCOMPARE(f.count("SELECT COUNT(*) FROM cinta WHERE numsorteo<>0"), 0);
+}
+
+namespace {
+
+// Stands for a kill in the middle of the run's completion: the message after the backup
+// throws, so the verdict never runs.
+class KilledAtBackupMessage : public FakeInteraction
+{
+public:
+    void warn(const QString &t, const QString &x) override
+    {
+        FakeInteraction::warn(t, x);
+        if (x.startsWith(QStringLiteral("PROCESO FINALIZADO.")))
+            throw std::runtime_error("killed");
+    }
+};
+
+} // namespace
+
+void TestDraw::killedBeforeVerdictIsFinishedAtStart_data()
+{
+    QTest::addColumn<bool>("shortStation");
+    QTest::newRow("kept") << false;
+    QTest::newRow("discarded") << true;
+}
+
+void TestDraw::killedBeforeVerdictIsFinishedAtStart()
+{
+    QFETCH(bool, shortStation);
+    Fixture f;
+    f.station("A", 1, 0, shortStation ? 5 : 1, 0);
+    f.voters("A", 1, 4);
+    KilledAtBackupMessage killed;
+    killed.answers = {true};
+    FixedRandomSource zero;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             draw::RunMemberDraw(*f.store, killed, f.progress, zero, f.now));
+    // The draws are committed and the verdict pending: the next start finishes the run.
+    f.store.reset();
+    const QString folder = f.dir.path();
+    const QString backup = folder + "/" + draw::BackupFolderName("01/05/2024", f.now);
+    QDir(backup).removeRecursively(); // as if the copy itself had been interrupted
+    FakeInteraction ui;
+    f.store = shell::OpenProgramStore(folder, &ui);
+    QCOMPARE(ui.messages.first().text,
+             QStringLiteral("EL ÚLTIMO SORTEO SE INTERRUMPIÓ DESPUÉS DE GUARDAR SUS "
+                            "RESULTADOS.\nSE TERMINA AHORA: COPIA DE SEGURIDAD Y "
+                            "COMPROBACIÓN DE LAS INCIDENCIAS."));
+    QVERIFY(ui.messages[1].text.startsWith("PROCESO FINALIZADO.\nSE HA HECHO UNA COPIA"));
+    QVERIFY(QFileInfo::exists(backup + "/RESULT.DB"));
+    QVERIFY(!QFileInfo::exists(backup + "_INCOMPLETA"));
+    QCOMPARE(f.count("SELECT COUNT(*) FROM result"), shortStation ? 0 : 2);
+    QCOMPARE(f.count("SELECT COUNT(*) FROM cinta WHERE numsorteo<>0"), shortStation ? 0 : 2);
+    QCOMPARE(f.count("SELECT COUNT(*) FROM inc"), shortStation ? 1 : 0);
+    QVERIFY(store::ReadPendingWork(f.db()).empty());
+    // Nothing is left for a later start.
+    f.store.reset();
+    FakeInteraction again;
+    f.store = shell::OpenProgramStore(folder, &again);
+    QVERIFY(again.messages.isEmpty());
+}
+
+void TestDraw::folderHeldRefusesDraw()
+{
+    Fixture f;
+    f.station("A", 1, 0, 1, 0);
+    f.voters("A", 1, 4);
+    {
+        FolderLock other(f.dir.path(), store::text::OpCensusLoad());
+        QCOMPARE(FolderLock::runningOperation(f.dir.path()), store::text::OpCensusLoad());
+        QCOMPARE(f.run().outcome, DrawOutcome::Failed);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages[0].text,
+                 store::text::FolderBusy(store::text::OpCensusLoad(), f.dir.path()));
+        QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
+    }
+    QVERIFY(FolderLock::runningOperation(f.dir.path()).isEmpty());
+    f.ui.clear();
+    QCOMPARE(f.run().outcome, DrawOutcome::Kept);
+}
+
 void TestDraw::stopsAtChecks()
 {
     {
@@ -480,7 +600,7 @@ void TestDraw::stopsAtChecks()
         QCOMPARE(f.run().outcome, DrawOutcome::Stopped);
         QCOMPARE(f.ui.messages.size(), 1);
         QCOMPARE(f.ui.messages[0].title, QStringLiteral("Atneción"));
-        QCOMPARE(f.ui.messages[0].text, draw::GeneralDataMissingText());
+        QCOMPARE(f.ui.messages[0].text, stations::text::GeneralDataIncomplete());
     }
     {
         Fixture f; // the user says No

@@ -5,6 +5,8 @@
 
 #include "store/Database.h"
 #include "store/ErrorText.h"
+#include "store/FolderLock.h"
+#include "store/StoreTexts.h"
 #include "store/Maintenance.h"
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
@@ -217,12 +219,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("holder");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("lastCount");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("another long operation on the folder")
+            << "operation" << "RESULT.DB" << "" << "el sorteo";
         QTest::newRow("another program has the folder open")
-            << "store" << "RESULT.DB" << "1 / 7";
+            << "store" << "RESULT.DB" << "1 / 7" << "Otro programa";
         QTest::newRow("another connection reading the table")
-            << "reader" << "RESULT.DB" << "1 / 7";
-        QTest::newRow("a table file missing") << "missing" << "MESAS.DB" << "3 / 7";
-        QTest::newRow("two rows with one key") << "duplicate" << "MESAS.DB" << "3 / 7";
+            << "reader" << "RESULT.DB" << "1 / 7" << "Otro programa";
+        QTest::newRow("a table file missing") << "missing" << "MESAS.DB" << "3 / 7" << "MESAS.DB";
+        QTest::newRow("two rows with one key")
+            << "duplicate" << "MESAS.DB" << "3 / 7" << "MESAS.DB";
     }
     void refusedTouchesNothing()
     {
@@ -231,8 +237,11 @@ private Q_SLOTS:
         Folder f;
         f.fill(50);
         std::unique_ptr<Store> other;
+        std::unique_ptr<FolderLock> running;
         Database reader;
-        if (holder == "store") {
+        if (holder == "operation") {
+            running = std::make_unique<FolderLock>(f.path(), store::text::OpDraw());
+        } else if (holder == "store") {
             other = std::make_unique<Store>(f.path());
             other->open();
         } else if (holder == "reader") {
@@ -259,9 +268,10 @@ private Q_SLOTS:
             QFAIL("maintenance ran");
         } catch (const StoreError &e) {
             const QString text = store::ErrorText(e);
-            QVERIFY2(text.contains(file), qPrintable(text));
-            if (holder == "store" || holder == "reader")
-                QVERIFY2(text.contains("Otro programa"), qPrintable(text));
+            QFETCH(QString, says);
+            QVERIFY2(text.contains(says), qPrintable(text));
+            if (holder != "operation")
+                QVERIFY2(text.contains(file), qPrintable(text));
         }
         QTEST(progress.lastCount, "lastCount");
         const QMap<QString, QByteArray> after = f.hashes();

@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVariantMap r = completeRecord();
         if (!field.isEmpty())
             r.insert(field, value);
-        QCOMPARE(shell::GeneralDataComplete(r), complete);
+        QCOMPARE(GeneralData::FromRecord(r).completeForPage(), complete);
     }
 
     void requirementPairBothZeroFails()

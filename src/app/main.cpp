@@ -80,7 +80,7 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
                 store::DeleteTempMergeFiles(folder);
             return 1;
         }
-        store = shell::OpenProgramStore(folder);
+        store = shell::OpenProgramStore(folder, &ui);
     } catch (const std::exception &e) {
         store::ShowError(ui, e);
         return 1;

@@ -4,12 +4,23 @@
 // numbered in load order across both files, and the station rebuild after the CER file.
 // The census page and the `load-census` command both run it; the page disables its controls
 // between confirm() and load().
+//
+// The load takes the program folder for itself (FolderLock) and never changes the working
+// tables while it reads: the new census is built in a file of its own ("CINTA_NUEVO.DB", from
+// the empty copy of FICHEROS) at the loading road's speed. Then one transaction empties
+// `result`, `resultbck` and `inc`, rebuilds `mesas` from the new census and records the
+// pending swap (store/PendingWork.h); after its commit the new file is renamed over
+// "CINTA.DB". A kill at any moment leaves the old census with its stations, members and
+// incidents, or the new census with its stations rebuilt: a start after a kill between the
+// commit and the rename finishes the rename (FinishCensusSwap). When the new census cannot be
+// committed at all (a full disk) or the folder is busy, nothing changes and the user is told.
 
 #include <QString>
 #include <functional>
 
 class Interaction;
 class Progress;
+class Database;
 class Store;
 
 struct CensusLoadRequest
@@ -21,9 +32,10 @@ struct CensusLoadRequest
 
 struct CensusLoadResult
 {
-    bool failed = false; // some file failed (length, read or table error)
-    qint64 rows = 0;     // lines loaded in this run
-    int stations = 0;    // stations after the rebuild
+    bool failed = false;   // some file failed (length, read or table error), or no swap
+    bool replaced = false; // the new census is in place (also after a failed file)
+    qint64 rows = 0;       // rows `cinta` holds after the load
+    int stations = 0;      // stations `mesas` holds after the load
 };
 
 class CensusLoader
@@ -42,12 +54,32 @@ public:
     CensusLoadResult run(const CensusLoadRequest &request, bool *started = nullptr);
 
     static QString cleanPath(const QString &path);
+    // The file the new census is built in, in the program folder.
+    static QString newCensusFileName() { return QStringLiteral("CINTA_NUEVO.DB"); }
 
 private:
-    bool loadFile(const QString &path, bool isCer, qint64 &order, qint64 &rows);
-    void emptyTables();
+    enum class FileOutcome
+    {
+        Loaded,
+        Failed, // the rows before the failure are kept
+        Broken  // nothing could be committed: the new census file is unusable
+    };
+    FileOutcome loadFile(Database &target, const QString &path, qint64 &order);
+    void prepareNewFile(const QString &path);
+    // `committed` tells whether the swap was committed when it throws.
+    void swapIn(const QString &path, qint64 cerLastOrder, bool &committed);
 
     Store &m_store;
     Interaction &m_ui;
     Progress &m_progress;
 };
+
+namespace census {
+
+// Finishes a census load whose commit was made but whose new file was not yet renamed over
+// "CINTA.DB" (the program was killed): renames it and clears the pending record. A new-census
+// file without a pending record is the left-over of an interrupted load and is deleted. The
+// caller holds the folder. True when a load was finished.
+bool FinishCensusSwap(Store &store);
+
+} // namespace census

@@ -1,8 +1,10 @@
 #include "census/CensusSearch.h"
 
+#include "census/CensusTexts.h"
 #include "util/Interaction.h"
 #include "util/Messages.h"
 #include "util/TextUtils.h"
+#include "util/UtilTexts.h"
 #include "views/BigTableModel.h"
 
 namespace {
@@ -77,13 +79,11 @@ bool census::RunCensusSearch(BigTableModel &census, const CensusSearchInput &inp
         census.setStatement(s);
     } catch (...) {
         if (census.rowCount() == 0)
-            ui.warn(QStringLiteral("Atención"),
-                    QStringLiteral("No existen personas que cumplan la consulta solicitada"));
+            ui.warn(util::text::Attention(), census::text::NobodyFound());
         throw;
     }
     if (census.rowCount() == 0) {
-        ui.warn(QStringLiteral("Atención"),
-                QStringLiteral("No existen personas que cumplan la consulta solicitada"));
+        ui.warn(util::text::Attention(), census::text::NobodyFound());
         return false;
     }
     return true;

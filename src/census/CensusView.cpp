@@ -1,5 +1,6 @@
 #include "census/CensusView.h"
 
+#include "census/CensusTexts.h"
 #include "store/Database.h"
 #include "util/Interaction.h"
 
@@ -99,20 +100,19 @@ std::unique_ptr<BigTableModel> census::MakeCensusModel(Database &db, QObject *pa
     // Birth municipality names, looked up by exact code; a small cache keeps it cheap.
     auto names = std::make_shared<QHash<QString, QString>>();
     Database *dbp = &db;
-    model->addComputedField(
-        QStringLiteral("LOOKUP_CODNUM"), [names, dbp](const ViewRow &r) {
-            const QString code = r.text(QStringLiteral("MUNACI"));
-            auto it = names->constFind(code);
-            if (it != names->constEnd())
-                return QVariant(*it);
-            const QString name = dbp->scalar(QStringLiteral("SELECT MNOMBRE FROM municipi "
-                                                            "WHERE CODNUM=:c"),
-                                             {{QStringLiteral("c"), code}})
-                                     .toString()
-                                     .left(60);
-            names->insert(code, name);
-            return QVariant(name);
-        });
+    model->addComputedField(QStringLiteral("LOOKUP_CODNUM"), [names, dbp](const ViewRow &r) {
+        const QString code = r.text(QStringLiteral("MUNACI"));
+        auto it = names->constFind(code);
+        if (it != names->constEnd())
+            return QVariant(*it);
+        const QString name = dbp->scalar(QStringLiteral("SELECT MNOMBRE FROM municipi "
+                                                        "WHERE CODNUM=:c"),
+                                         {{QStringLiteral("c"), code}})
+                                 .toString()
+                                 .left(60);
+        names->insert(code, name);
+        return QVariant(name);
+    });
     model->setColumns(censusColumns());
     model->setStatement(census::WholeCensus());
     return model;
@@ -126,8 +126,8 @@ QString census::CensusCountText(const BigTableModel &model)
 ExclusionButton census::ExclusionButtonFor(const BigTableModel &model, int row)
 {
     if (model.fieldValue(row, QStringLiteral("EXCLUIRSORTEO")).toString() == QLatin1String("S"))
-        return {QStringLiteral("+"), QStringLiteral("Incluir elector en el sorteo")};
-    return {QStringLiteral("-"), QStringLiteral("Excluir elector del sorteo")};
+        return {QStringLiteral("+"), text::IncludeTitle()};
+    return {QStringLiteral("-"), text::ExcludeTitle()};
 }
 
 bool census::ToggleExclusion(BigTableModel &model, int row, Interaction &ui)
@@ -136,13 +136,8 @@ bool census::ToggleExclusion(BigTableModel &model, int row, Interaction &ui)
         return false;
     const bool excluded =
         model.fieldValue(row, QStringLiteral("EXCLUIRSORTEO")).toString() == QLatin1String("S");
-    const bool yes =
-        excluded ? ui.ask(QStringLiteral("Incluir elector en el sorteo"),
-                          QStringLiteral("¿¿ Está seguro que debe incluir a éste elector del "
-                                         "sorteo elctoral ??"))
-                 : ui.ask(QStringLiteral("Excluir elector del sorteo"),
-                          QStringLiteral("¿¿ Está seguro que debe excluir a éste elector del "
-                                         "sorteo elctoral ??"));
+    const bool yes = excluded ? ui.ask(text::IncludeTitle(), text::IncludeQuestion())
+                              : ui.ask(text::ExcludeTitle(), text::ExcludeQuestion());
     if (!yes)
         return false;
     model.setFieldValue(row, QStringLiteral("EXCLUIRSORTEO"),

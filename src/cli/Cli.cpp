@@ -193,7 +193,8 @@ QString cli::CsvCell(QString v)
 std::unique_ptr<Store> CliContext::openStore()
 {
     try {
-        return shell::OpenProgramStore(folder);
+        CliProgress progress(err);
+        return shell::OpenProgramStore(folder, &ui, &progress);
     } catch (const std::exception &e) {
         err << store::ErrorText(e) << "\n";
         err.flush();

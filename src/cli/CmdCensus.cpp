@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 
 #include "census/CensusLoader.h"
+#include "stations/Stations.h"
 #include "store/Store.h"
 
 int cli::CmdLoadCensus(CliContext &ctx)
@@ -32,7 +33,9 @@ int cli::CmdLoadCensus(CliContext &ctx)
     const CensusLoadResult r = loader.run(request, &started);
     if (!started)
         return 1;
-    ctx.out << "Electores cargados: " << r.rows << "\nMesas: " << r.stations << "\n";
+    // What the tables hold, and only when the new census is in place.
+    if (r.replaced)
+        ctx.out << "Electores cargados: " << r.rows << "\nMesas: " << r.stations << "\n";
     return r.failed ? 1 : 0;
 }
 
@@ -48,29 +51,33 @@ int cli::CmdStations(CliContext &ctx)
     auto store = ctx.openStore();
     if (!store)
         return 1;
-    Statement st = store->db().prepare(
-        QStringLiteral("SELECT DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES FROM mesas "
-                       "ORDER BY dt,sec,mesa"));
+    const QList<StationRow> rows = stations::ReadStations(store->db());
     if (csv)
         ctx.out << "DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES\n";
     else
         ctx.out << "DT  SEC   MESA  PRESI PRESI_S VOCAL VOCAL_S NUMELECTORES\n";
-    qint64 n = 0;
-    while (st.step()) {
-        ++n;
+    for (const StationRow &r : rows) {
+        const QStringList cells = {r.dt,
+                                   r.sec,
+                                   r.mesa,
+                                   r.presi.toString(),
+                                   r.presiS.toString(),
+                                   r.vocal.toString(),
+                                   r.vocalS.toString(),
+                                   r.numElectores.toString()};
         if (csv) {
-            QStringList cells;
-            for (int i = 0; i < 8; ++i)
-                cells << CsvCell(st.text(i));
-            ctx.out << cells.join(QLatin1Char(',')) << "\n";
+            QStringList quoted;
+            for (const QString &c : cells)
+                quoted << CsvCell(c);
+            ctx.out << quoted.join(QLatin1Char(',')) << "\n";
         } else {
-            ctx.out << st.text(0).leftJustified(4) << st.text(1).leftJustified(6)
-                    << st.text(2).leftJustified(6) << st.text(3).rightJustified(5)
-                    << st.text(4).rightJustified(8) << st.text(5).rightJustified(6)
-                    << st.text(6).rightJustified(8) << st.text(7).rightJustified(13) << "\n";
+            ctx.out << cells[0].leftJustified(4) << cells[1].leftJustified(6)
+                    << cells[2].leftJustified(6) << cells[3].rightJustified(5)
+                    << cells[4].rightJustified(8) << cells[5].rightJustified(6)
+                    << cells[6].rightJustified(8) << cells[7].rightJustified(13) << "\n";
         }
     }
     if (!csv)
-        ctx.out << "Mesas: " << n << "\n";
+        ctx.out << "Mesas: " << rows.size() << "\n";
     return 0;
 }

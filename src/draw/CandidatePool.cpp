@@ -109,7 +109,7 @@ private:
 
 } // namespace
 
-CandidateFilter draw::MakeCandidateFilter(const DrawSettings &s, const BirthWindow &w)
+CandidateFilter draw::MakeCandidateFilter(const GeneralData &s, const BirthWindow &w)
 {
     CandidateFilter f;
     f.lowerIso = w.lower.toString(Qt::ISODate);

@@ -54,6 +54,6 @@ private:
 
 namespace draw {
 
-CandidateFilter MakeCandidateFilter(const DrawSettings &s, const BirthWindow &w);
+CandidateFilter MakeCandidateFilter(const GeneralData &s, const BirthWindow &w);
 
 } // namespace draw

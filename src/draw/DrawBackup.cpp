@@ -2,11 +2,15 @@
 
 #include "draw/DrawTables.h"
 #include "store/FileOps.h"
+#include "store/PendingWork.h"
 #include "store/Store.h"
 #include "util/Interaction.h"
 #include "util/TextUtils.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cstdio>
 
 QString draw::BackupFolderName(const QString &drawDateText, const QDateTime &now)
 {
@@ -21,6 +25,53 @@ QString draw::BackupFolderName(const QString &drawDateText, const QDateTime &now
            two(d.day()) + two(d.month()) + QStringLiteral("%1").arg(d.year(), 4, 10, zero) +
            QLatin1Char('_') + two(t.hour()) + two(t.minute());
 }
+
+namespace {
+
+bool removeTree(const QString &path)
+{
+    QDir dir(path);
+    return !dir.exists() || dir.removeRecursively();
+}
+
+// Copies the backup set of `folder` into `target`: first into "<target>_INCOMPLETA", then
+// moved into place. False when a copy fails (the incomplete folder is removed).
+bool copyInto(const QString &folder, const QString &target)
+{
+    const QString partial = target + QStringLiteral("_INCOMPLETA");
+    // A folder that cannot be made makes the copies fail, which is reported.
+    if (!removeTree(partial) || !QDir().mkpath(partial))
+        return false;
+    bool ok = true;
+    for (const QString &mask : draw::BackupMasks()) {
+        if (!store::CopyFilesMatching(folder, partial, mask)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) {
+        // An existing folder is reused: its files of the same names are replaced, each at
+        // once by a rename.
+        if (!QDir(target).exists()) {
+            ok = QDir().rename(partial, target);
+        } else {
+            const QStringList names = QDir(partial).entryList(QDir::Files | QDir::Hidden);
+            for (const QString &name : names) {
+                const QString to = target + QLatin1Char('/') + name;
+                if (std::rename(QFile::encodeName(partial + QLatin1Char('/') + name).constData(),
+                                QFile::encodeName(to).constData()) != 0) {
+                    ok = false;
+                    break;
+                }
+            }
+        }
+        store::SyncFolder(folder);
+    }
+    removeTree(partial);
+    return ok;
+}
+
+} // namespace
 
 QStringList draw::BackupMasks()
 {
@@ -38,15 +89,7 @@ BackupCopy draw::CopyDrawBackup(Store &store, Interaction &ui, Progress &progres
     copy.path = folder + QLatin1Char('/') + BackupFolderName(drawDateText, now);
     store.close();
     try {
-        // A folder that cannot be made makes the copies fail, which is reported below.
-        QDir().mkpath(copy.path);
-        copy.copied = true;
-        for (const QString &mask : BackupMasks()) {
-            if (!store::CopyFilesMatching(folder, copy.path, mask)) {
-                copy.copied = false;
-                break;
-            }
-        }
+        copy.copied = copyInto(folder, copy.path);
     } catch (...) {
         store.open();
         throw;
@@ -82,6 +125,11 @@ void draw::CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bo
     result.membersLabel = QStringLiteral("Miembros: ") +
                           QString::number(CuentaMiembrosSorteo(db, result.currentDraw));
     if (!incidentFlag) {
+        {
+            Transaction tx(db);
+            store::ClearPendingWork(db, store::PendingDraw());
+            tx.commit();
+        }
         result.outcome = DrawOutcome::Kept;
         result.page = 5;
         result.incidentNotice = MuestraAvisoInc(db).verdict;
@@ -94,6 +142,7 @@ void draw::CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bo
                                "WHERE numsorteo IS NOT 0 OR fechasorteo IS NOT NULL"));
         BorraResult(db, 0);
         BorraResultBck(db);
+        store::ClearPendingWork(db, store::PendingDraw());
         tx.commit();
     }
     ui.warn(QStringLiteral("Atención"),
@@ -106,4 +155,33 @@ void draw::CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bo
     result.page = 6;
     result.incidentNotice = notice.verdict;
     result.incidents = notice.incidents;
+}
+
+QVariantMap draw::PendingDrawData(bool incidentFlag, const QString &drawDateText,
+                                  const QDateTime &now, int currentDraw)
+{
+    return {{QStringLiteral("incidents"), incidentFlag},
+            {QStringLiteral("drawDate"), drawDateText},
+            {QStringLiteral("now"), now.toString(Qt::ISODate)},
+            {QStringLiteral("currentDraw"), currentDraw}};
+}
+
+bool draw::FinishInterruptedDraw(Store &store, Interaction &ui, Progress &progress)
+{
+    for (const PendingWork &w : store::ReadPendingWork(store.db())) {
+        if (w.kind != store::PendingDraw())
+            continue;
+        ui.warn(QStringLiteral("Atención"),
+                QStringLiteral("EL ÚLTIMO SORTEO SE INTERRUMPIÓ DESPUÉS DE GUARDAR SUS "
+                               "RESULTADOS.\nSE TERMINA AHORA: COPIA DE SEGURIDAD Y "
+                               "COMPROBACIÓN DE LAS INCIDENCIAS."));
+        DrawRunResult result;
+        result.currentDraw = w.data.value(QStringLiteral("currentDraw")).toInt();
+        QDateTime now = QDateTime::fromString(w.data.value(QStringLiteral("now")).toString(),
+                                              Qt::ISODate);
+        CompleteDrawRun(store, ui, progress, w.data.value(QStringLiteral("incidents")).toBool(),
+                        w.data.value(QStringLiteral("drawDate")).toString(), now, result);
+        return true;
+    }
+    return false;
 }

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QVariantMap>
 
 class Store;
 class Interaction;
@@ -26,12 +27,22 @@ QString BackupFolderName(const QString &drawDateText, const QDateTime &now);
 QStringList BackupMasks();
 
 // Closes the store, copies the backup set, opens the store again (also after an error) and
-// shows the finishing message.
+// shows the finishing message. The files are copied into a folder of the same name ending in
+// "_INCOMPLETA" and moved into place when every copy is complete, so an interrupted copy is
+// never taken for a backup.
 BackupCopy CopyDrawBackup(Store &store, Interaction &ui, Progress &progress,
                           const QString &drawDateText, const QDateTime &now);
 
 // Backup, reopening and verdict; fills `result` (outcome, page, current draw, incidents).
+// The run's pending record (store/PendingWork.h) is removed with the verdict's changes.
 void CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bool incidentFlag,
                      const QString &drawDateText, const QDateTime &now, DrawRunResult &result);
+
+// What the run records, in the transaction of its draws, for its completion.
+QVariantMap PendingDrawData(bool incidentFlag, const QString &drawDateText, const QDateTime &now,
+                            int currentDraw);
+// At start: a run killed after its draws were committed and before its verdict is finished
+// (backup and verdict) and the user told. The caller holds the folder. True when one was.
+bool FinishInterruptedDraw(Store &store, Interaction &ui, Progress &progress);
 
 } // namespace draw

@@ -2,6 +2,7 @@
 
 #include "draw/CandidatePool.h"
 #include "draw/DrawTables.h"
+#include "stations/StationsTexts.h"
 #include "store/Database.h"
 
 #include <unordered_set>
@@ -10,14 +11,14 @@ DrawCheckReport draw::CheckDraw(Database &db)
 {
     DrawCheckReport report;
     report.nextDraw = SiguienteNumSorteo(db);
-    const DrawSettings s = ReadDrawSettings(db);
+    const GeneralData s = GeneralData::Read(db);
     const std::vector<DrawStation> stations = ReadDrawStations(db);
     if (s.reserveDraws + 1 < report.nextDraw)
         report.problems << QStringLiteral("EL Nº MAXIMO DE SORTEOS INDICADO EN DATOS GENERALES "
                                           "ES:\n1 PRINCIPAL Y ") +
                                QString::number(s.reserveDraws) + QStringLiteral(" DE RESERVA");
-    if (!GeneralDataComplete(s, stations.size()))
-        report.problems << GeneralDataMissingText();
+    if (!s.completeForDraw(stations.size()))
+        report.problems << stations::text::GeneralDataIncomplete();
     else if (!DrawRequirementsComplete(s, stations.size()))
         report.problems << QStringLiteral("Cumplimente los apartados de MESAS ELECTORALES y "
                                           "REQUISITOS SORTEO");

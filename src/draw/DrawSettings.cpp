@@ -2,47 +2,10 @@
 
 #include "draw/DrawTables.h"
 #include "stations/GeneralData.h"
+#include "stations/Stations.h"
 #include "store/Database.h"
 #include "util/DateUtils.h"
 #include "util/TextUtils.h"
-
-#include <QVariantMap>
-
-namespace {
-
-int wholeNumber(const QVariantMap &m, const char *field)
-{
-    const QVariant v = m.value(QLatin1String(field));
-    return v.isValid() ? int(v.toLongLong()) : 0;
-}
-
-QString text(const QVariantMap &m, const char *field)
-{
-    return m.value(QLatin1String(field)).toString();
-}
-
-} // namespace
-
-DrawSettings draw::ReadDrawSettings(Database &db)
-{
-    const QVariantMap m = stations::ReadGeneralData(db);
-    DrawSettings s;
-    s.electionDate = m.value(QStringLiteral("FECHAELECTORAL")).toDate();
-    s.electionDateText = util::DateText(s.electionDate);
-    s.drawDateText = util::DateText(m.value(QStringLiteral("FECHASORTEO")).toDate()).left(10);
-    s.drawTime = text(m, "HORASORTEO");
-    s.junta = text(m, "JUNTADE");
-    s.electionType = text(m, "TIPOELECCIONES");
-    s.p1 = wholeNumber(m, "P_TITULO_1");
-    s.p2 = wholeNumber(m, "P_TITULO_2");
-    s.v1 = wholeNumber(m, "V_TITULO_1");
-    s.v2 = wholeNumber(m, "V_TITULO_2");
-    s.edad1 = wholeNumber(m, "EDAD1");
-    s.edad2 = wholeNumber(m, "EDAD2");
-    s.reserveDraws = wholeNumber(m, "NUMSORTEOSRESERVA");
-    s.sortearCere = text(m, "SORTEARCERE");
-    return s;
-}
 
 int DrawStation::places(char role) const
 {
@@ -52,44 +15,25 @@ int DrawStation::places(char role) const
 std::vector<DrawStation> draw::ReadDrawStations(Database &db)
 {
     std::vector<DrawStation> out;
-    Statement st = db.prepare(QStringLiteral(
-        "SELECT DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S FROM mesas ORDER BY dt,sec,mesa"));
-    while (st.step()) {
+    for (const StationRow &r : stations::ReadStations(db)) {
         DrawStation s;
-        s.dt = st.text(0);
-        s.sec = st.text(1);
-        s.mesa = st.text(2);
-        s.nullKey = st.isNull(0) || st.isNull(1) || st.isNull(2);
-        s.presi = int(st.integer(3));
-        s.presiS = int(st.integer(4));
-        s.vocal = int(st.integer(5));
-        s.vocalS = int(st.integer(6));
+        s.dt = r.dt;
+        s.sec = r.sec;
+        s.mesa = r.mesa;
+        s.nullKey = r.keyHasNull();
+        s.presi = r.presi.toInt();
+        s.presiS = r.presiS.toInt();
+        s.vocal = r.vocal.toInt();
+        s.vocalS = r.vocalS.toInt();
         out.push_back(s);
     }
     return out;
 }
 
-bool draw::GeneralDataComplete(const DrawSettings &s, size_t stationCount)
+bool draw::DrawRequirementsComplete(const GeneralData &s, size_t stationCount)
 {
-    return stationCount > 0 && !util::IsBlank(s.electionDateText) && !util::IsBlank(s.junta) &&
-           !util::IsBlank(s.electionType) && !(s.p1 == 0 && s.p2 == 0) &&
-           !(s.v1 == 0 && s.v2 == 0);
-}
-
-QString draw::GeneralDataMissingText()
-{
-    return QStringLiteral("NO HA CUMPLIMENTADO ALGUNO/S DE LOS SIGUIENTES DATOS:\n\n"
-                          "- Fecha de las elecciones\n"
-                          "- Fecha y hora del sorteo\n"
-                          "- Junta Electoral de ...\n"
-                          "- Tipo de elecciones\n"
-                          "- Titulación de presidentes y vocales\n"
-                          "- Mesas Electorales");
-}
-
-bool draw::DrawRequirementsComplete(const DrawSettings &s, size_t stationCount)
-{
-    return stationCount > 0 && s.p2 != 0 && s.v2 != 0 && s.electionDate.isValid();
+    return !s.outOfRange && stationCount > 0 && s.p2 != 0 && s.v2 != 0 &&
+           s.electionDate.isValid();
 }
 
 QDate draw::SameDayInYear(const QDate &d, int year)

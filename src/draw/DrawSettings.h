@@ -1,27 +1,15 @@
 #pragma once
-// What the draw reads before it starts: the general data of `miembros`, the stations of
-// `mesas` with their places, the checks of the run, the birth-date window and the incident
-// texts.
+// What the draw reads before it starts besides the general data (stations/GeneralData.h): the
+// stations of `mesas` with their places, the check before every draw, the birth-date window
+// and the incident texts.
+
+#include "stations/GeneralData.h"
 
 #include <QDate>
 #include <QString>
 #include <vector>
 
 class Database;
-
-struct DrawSettings
-{
-    QString electionDateText; // dd/mm/yyyy, empty when null
-    QDate electionDate;
-    QString drawDateText; // dd/mm/yyyy, cut to 10 characters; empty when null
-    QString drawTime;     // HORASORTEO as stored
-    QString junta;
-    QString electionType;
-    int p1 = 0, p2 = 0, v1 = 0, v2 = 0;
-    int edad1 = 0, edad2 = 0;
-    int reserveDraws = 0;
-    QString sortearCere;
-};
 
 struct DrawStation
 {
@@ -44,16 +32,12 @@ struct BirthWindow
 
 namespace draw {
 
-DrawSettings ReadDrawSettings(Database &db);
 // The stations in dt, sec, mesa order.
 std::vector<DrawStation> ReadDrawStations(Database &db);
 
-// The check before asking to start: stations exist and the dates, board, election type and
-// both education pairs are filled in.
-bool GeneralDataComplete(const DrawSettings &s, size_t stationCount);
-QString GeneralDataMissingText();
-// The check before every draw: stations, P_TITULO_2, V_TITULO_2 and the election date.
-bool DrawRequirementsComplete(const DrawSettings &s, size_t stationCount);
+// The check before every draw: stations, P_TITULO_2, V_TITULO_2, the election date and the
+// page's ranges.
+bool DrawRequirementsComplete(const GeneralData &s, size_t stationCount);
 
 // The date with the day and month of `d` in `year`; 29 February becomes 28 February in a
 // year that is not a leap year.

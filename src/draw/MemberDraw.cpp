@@ -5,9 +5,12 @@
 #include "draw/DrawSettings.h"
 #include "draw/DrawTables.h"
 #include "draw/RandomSource.h"
+#include "stations/StationsTexts.h"
+#include "store/ErrorText.h"
+#include "store/FolderLock.h"
+#include "store/PendingWork.h"
 #include "store/Store.h"
 #include "util/Interaction.h"
-#include "store/ErrorText.h"
 #include "util/UtilTexts.h"
 
 #include <QElapsedTimer>
@@ -37,7 +40,7 @@ void bindTextOrNull(Statement &st, int index, const QByteArray &utf8)
 class DrawEngine
 {
 public:
-    DrawEngine(Database &db, Progress &progress, RandomSource &random, const DrawSettings &s,
+    DrawEngine(Database &db, Progress &progress, RandomSource &random, const GeneralData &s,
                const std::vector<DrawStation> &stations, CandidatePool &pool)
         : m_db(db), m_progress(progress), m_random(random), m_stations(stations), m_pool(pool)
     {
@@ -269,7 +272,16 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
 {
     DrawRunResult result;
     Database &db = store.db();
-    const DrawSettings s = ReadDrawSettings(db);
+    // The folder is the run's until its verdict: another program's long operation refuses it.
+    std::unique_ptr<FolderLock> lock;
+    try {
+        lock = std::make_unique<FolderLock>(store.folder(), store::text::OpDraw());
+    } catch (const std::exception &e) {
+        result.outcome = DrawOutcome::Failed;
+        ui.error(util::text::ErrorTitle(), store::ErrorText(e));
+        return result;
+    }
+    const GeneralData s = GeneralData::Read(db);
     const std::vector<DrawStation> stations = ReadDrawStations(db);
     const bool ready = DrawRequirementsComplete(s, stations.size());
     const BirthWindow window =
@@ -290,8 +302,8 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
         warnLimit(ui, s.reserveDraws);
         return result;
     }
-    if (!GeneralDataComplete(s, stations.size())) {
-        ui.warn(QStringLiteral("Atneción"), GeneralDataMissingText());
+    if (!s.completeForDraw(stations.size())) {
+        ui.warn(stations::text::GeneralDataTitle(), stations::text::GeneralDataIncomplete());
         return result;
     }
     // The member view of the draw page is the whole of `result`.
@@ -300,8 +312,10 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
         return result;
 
     bool incidentFlag = false;
+    const QDateTime at = now.isValid() ? now : QDateTime::currentDateTime();
     try {
-        Transaction tx(db);
+        const std::unique_ptr<Transaction> held = store.transaction();
+        Transaction &tx = *held;
         if (cintaVersion(db) != version) {
             current = scan();
             result.currentDraw = current;
@@ -337,6 +351,9 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
                 highest = current;
         }
         engine.writeStamps();
+        // Committed with the draws: a kill before the verdict is finished at the next start.
+        store::SetPendingWork(db, store::PendingDraw(),
+                              PendingDrawData(incidentFlag, s.drawDateText, at, current));
         tx.commit();
     } catch (const std::exception &e) {
         progress.hide();
@@ -349,6 +366,6 @@ DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progr
         ui.error(util::text::ErrorTitle(), undoneText(store::ErrorText(e)));
         return result;
     }
-    CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, now, result);
+    CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, at, result);
     return result;
 }

@@ -1,7 +1,10 @@
 #include "shell/Assistant.h"
 
+#include "census/CensusTexts.h"
 #include "draw/DrawTables.h"
 #include "shell/ShellTexts.h"
+#include "stations/GeneralData.h"
+#include "stations/StationsTexts.h"
 #include "store/Database.h"
 #include "util/Interaction.h"
 #include "util/TextUtils.h"
@@ -65,41 +68,11 @@ NavigationState NavigationFor(int page)
     return s;
 }
 
-namespace {
-
-bool blankText(const QVariant &v)
-{
-    return util::IsBlank(v.toString());
-}
-
-bool blankDate(const QVariant &v)
-{
-    return !v.isValid() || v.isNull() || (v.canConvert<QDate>() && !v.toDate().isValid());
-}
-
-bool pairSet(const QVariantMap &r, const char *a, const char *b)
-{
-    return r.value(QLatin1String(a)).toLongLong() != 0 ||
-           r.value(QLatin1String(b)).toLongLong() != 0;
-}
-
-} // namespace
-
-bool GeneralDataComplete(const QVariantMap &r)
-{
-    return !blankDate(r.value(QStringLiteral("FECHAELECTORAL"))) &&
-           !blankDate(r.value(QStringLiteral("FECHASORTEO"))) &&
-           r.value(QStringLiteral("HORASORTEO")).toString().left(2) != QLatin1String("00") &&
-           !blankText(r.value(QStringLiteral("JUNTADE"))) &&
-           !blankText(r.value(QStringLiteral("TIPOELECCIONES"))) &&
-           pairSet(r, "P_TITULO_1", "P_TITULO_2") && pairSet(r, "V_TITULO_1", "V_TITULO_2");
-}
-
 bool CheckGeneralData(const QVariantMap &record, Interaction &ui)
 {
-    if (GeneralDataComplete(record))
+    if (GeneralData::FromRecord(record).completeForPage())
         return true;
-    ui.warn(shell::text::GeneralDataTitle(), shell::text::GeneralDataIncomplete());
+    ui.warn(stations::text::GeneralDataTitle(), stations::text::GeneralDataIncomplete());
     return false;
 }
 
@@ -107,7 +80,7 @@ bool CheckCensusLoaded(Database &db, Interaction &ui)
 {
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM cinta")).toLongLong() > 0)
         return true;
-    ui.warn(shell::text::CensusTitle(), shell::text::CensusEmpty());
+    ui.warn(census::text::LoadTitle(), census::text::CensusEmpty());
     return false;
 }
 

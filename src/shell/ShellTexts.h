@@ -38,30 +38,6 @@ inline QString ExitQuestion()
     return QStringLiteral("¿ Seguro que desea salir de la aplicación ?");
 }
 
-inline QString GeneralDataTitle()
-{
-    return QStringLiteral("Atneción");
-}
-inline QString GeneralDataIncomplete()
-{
-    return QStringLiteral("NO HA CUMPLIMENTADO ALGUNO/S DE LOS SIGUIENTES DATOS:\n\n"
-                          "- Fecha de las elecciones\n- Fecha y hora del sorteo\n"
-                          "- Junta Electoral de ...\n- Tipo de elecciones\n"
-                          "- Titulación de presidentes y vocales\n- Mesas Electorales");
-}
-
-inline QString CensusTitle()
-{
-    return QStringLiteral("Carga ficheros sorteo");
-}
-inline QString CensusEmpty()
-{
-    return QStringLiteral("ATENCION, PARA PODER CONTINUAR ANTES\n"
-                          "DEBE HACER LA CARGA DE LOS FICHEROS DEL SORTEO.\n\n"
-                          "1) Indique el nombre de los ficheros en los puntos 1 y 2.\n"
-                          "2) Después pulse el botón <Iniciar carga>");
-}
-
 inline QString DrawTitle()
 {
     return QStringLiteral("Sorteo");

@@ -1,15 +1,37 @@
 #include "shell/StartUp.h"
 
+#include "census/CensusLoader.h"
+#include "draw/DrawBackup.h"
 #include "stations/GeneralData.h"
+#include "store/FolderLock.h"
+#include "store/PendingWork.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
+#include "store/StoreTexts.h"
 #include "util/Bde.h"
+#include "util/Interaction.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Messages of a start without anyone to tell: dropped.
+class SilentInteraction : public Interaction
+{
+public:
+    void warn(const QString &, const QString &) override {}
+    void error(const QString &, const QString &) override {}
+    void info(const QString &, const QString &) override {}
+    bool ask(const QString &, const QString &) override { return false; }
+};
+
+} // namespace
 
 namespace shell {
 
-std::unique_ptr<Store> OpenProgramStore(const QString &folder)
+std::unique_ptr<Store> OpenProgramStore(const QString &folder, Interaction *ui,
+                                        Progress *progress)
 {
     if (QDir(folder).exists())
         store::DeleteTempMergeFiles(folder);
@@ -17,8 +39,27 @@ std::unique_ptr<Store> OpenProgramStore(const QString &folder)
                             QStringLiteral("TRUE"));
     auto store = std::make_unique<Store>(folder);
     store->open();
+    SilentInteraction silent;
+    NullProgress none;
+    FinishInterruptedWork(*store, ui ? *ui : silent, progress ? *progress : none);
     stations::ApplyRequirementDefaults(store->db());
     return store;
+}
+
+bool FinishInterruptedWork(Store &store, Interaction &ui, Progress &progress)
+{
+    const bool pending = !store::ReadPendingWork(store.db()).empty();
+    const bool leftOver =
+        QFileInfo::exists(store.folder() + QLatin1Char('/') + CensusLoader::newCensusFileName());
+    if (!pending && !leftOver)
+        return false;
+    // Another program's operation may be the one that left them: it finishes them itself.
+    auto lock = FolderLock::tryTake(store.folder(), store::text::OpRecovery());
+    if (!lock)
+        return false;
+    bool done = census::FinishCensusSwap(store);
+    done = draw::FinishInterruptedDraw(store, ui, progress) || done;
+    return done;
 }
 
 void CloseProgramStore(Store &store)

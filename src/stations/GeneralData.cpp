@@ -2,8 +2,11 @@
 
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "util/DateUtils.h"
+#include "util/TextUtils.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace {
 
@@ -12,7 +15,82 @@ bool hasRow(Database &db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM miembros")).toLongLong() > 0;
 }
 
+// The field as a whole number within [low, high] (null reads 0); a value outside marks the
+// record out of range and reads 0.
+int wholeNumber(const QVariantMap &m, const char *field, int low, int high, bool &outOfRange)
+{
+    const QVariant v = m.value(QLatin1String(field));
+    if (!v.isValid() || v.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok || n < low || n > high) {
+        outOfRange = true;
+        return 0;
+    }
+    return int(n);
+}
+
+// "hh:mm" with an hour below 24 and minutes below 60; empty is allowed.
+bool timeInRange(const QString &time)
+{
+    if (time.isEmpty())
+        return true;
+    static const QRegularExpression kTime(QStringLiteral("^([0-9]{2}):([0-9]{2})$"));
+    const QRegularExpressionMatch m = kTime.match(time);
+    return m.hasMatch() && m.captured(1).toInt() < 24 && m.captured(2).toInt() < 60;
+}
+
+QString text(const QVariantMap &m, const char *field)
+{
+    return m.value(QLatin1String(field)).toString();
+}
+
 } // namespace
+
+GeneralData GeneralData::FromRecord(const QVariantMap &m)
+{
+    GeneralData g;
+    g.electionDate = m.value(QStringLiteral("FECHAELECTORAL")).toDate();
+    g.electionDateText = util::DateText(g.electionDate);
+    g.drawDate = m.value(QStringLiteral("FECHASORTEO")).toDate();
+    g.drawDateText = util::DateText(g.drawDate).left(10);
+    g.drawTime = text(m, "HORASORTEO");
+    g.junta = text(m, "JUNTADE");
+    g.electionType = text(m, "TIPOELECCIONES");
+    // The ranges of the general-data page: education codes 1 to 4 (0 unset), ages of two
+    // digits, 0 to 2 reserve draws.
+    bool out = false;
+    g.p1 = wholeNumber(m, "P_TITULO_1", 0, 4, out);
+    g.p2 = wholeNumber(m, "P_TITULO_2", 0, 4, out);
+    g.v1 = wholeNumber(m, "V_TITULO_1", 0, 4, out);
+    g.v2 = wholeNumber(m, "V_TITULO_2", 0, 4, out);
+    g.edad1 = wholeNumber(m, "EDAD1", 0, 99, out);
+    g.edad2 = wholeNumber(m, "EDAD2", 0, 99, out);
+    g.reserveDraws = wholeNumber(m, "NUMSORTEOSRESERVA", 0, 2, out);
+    g.outOfRange = out || !timeInRange(g.drawTime);
+    g.sortearCere = text(m, "SORTEARCERE");
+    return g;
+}
+
+GeneralData GeneralData::Read(Database &db)
+{
+    return FromRecord(stations::ReadGeneralData(db));
+}
+
+bool GeneralData::completeForPage() const
+{
+    return electionDate.isValid() && drawDate.isValid() &&
+           drawTime.left(2) != QLatin1String("00") && !util::IsBlank(junta) &&
+           !util::IsBlank(electionType) && !(p1 == 0 && p2 == 0) && !(v1 == 0 && v2 == 0);
+}
+
+bool GeneralData::completeForDraw(std::size_t stationCount) const
+{
+    return !outOfRange && stationCount > 0 && !util::IsBlank(electionDateText) &&
+           !util::IsBlank(junta) && !util::IsBlank(electionType) && !(p1 == 0 && p2 == 0) &&
+           !(v1 == 0 && v2 == 0);
+}
 
 QVariantMap stations::ReadGeneralData(Database &db)
 {
@@ -50,8 +128,8 @@ void stations::WriteGeneralData(Database &db, const QVariantMap &values)
         QStringList sets;
         for (const QString &n : names)
             sets << n + QStringLiteral("=:") + n;
-        sql = QStringLiteral("UPDATE miembros SET ") + sets.join(QLatin1Char(','))
-              + QStringLiteral(" WHERE rowid=(SELECT MIN(rowid) FROM miembros)");
+        sql = QStringLiteral("UPDATE miembros SET ") + sets.join(QLatin1Char(',')) +
+              QStringLiteral(" WHERE rowid=(SELECT MIN(rowid) FROM miembros)");
     } else {
         sql = QStringLiteral("INSERT INTO miembros (%1) VALUES (:%2)")
                   .arg(names.join(QLatin1Char(',')), names.join(QStringLiteral(",:")));
@@ -69,9 +147,15 @@ void stations::ApplyRequirementDefaults(Database &db)
                                " VALUES (4,4,3,4)"));
         return;
     }
+    // Each pair is posted only when it is unset: a start that changes nothing writes nothing
+    // (a folder on a read-only medium opens for reading).
     const QString where = QStringLiteral(" WHERE rowid=(SELECT MIN(rowid) FROM miembros)");
-    db.exec(QStringLiteral("UPDATE miembros SET P_TITULO_1=4, P_TITULO_2=4") + where
-            + QStringLiteral(" AND COALESCE(P_TITULO_1,0)=0 AND COALESCE(P_TITULO_2,0)=0"));
-    db.exec(QStringLiteral("UPDATE miembros SET V_TITULO_1=3, V_TITULO_2=4") + where
-            + QStringLiteral(" AND COALESCE(V_TITULO_1,0)=0 AND COALESCE(V_TITULO_2,0)=0"));
+    const QString unsetP =
+        QStringLiteral(" AND COALESCE(P_TITULO_1,0)=0 AND COALESCE(P_TITULO_2,0)=0");
+    const QString unsetV =
+        QStringLiteral(" AND COALESCE(V_TITULO_1,0)=0 AND COALESCE(V_TITULO_2,0)=0");
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM miembros") + where + unsetP).toLongLong())
+        db.exec(QStringLiteral("UPDATE miembros SET P_TITULO_1=4, P_TITULO_2=4") + where + unsetP);
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM miembros") + where + unsetV).toLongLong())
+        db.exec(QStringLiteral("UPDATE miembros SET V_TITULO_1=3, V_TITULO_2=4") + where + unsetV);
 }

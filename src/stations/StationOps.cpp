@@ -5,20 +5,18 @@
 #include "stations/StationsModel.h"
 #include "store/Database.h"
 #include "util/Interaction.h"
+#include "stations/StationsTexts.h"
 #include "store/ErrorText.h"
 
 QString stations::StationCountText(int count)
 {
-    return QStringLiteral("Mesas: ") + QString::number(count);
+    return text::StationCount(count);
 }
 
 QString stations::StationKeyViolationText(const QString &dt, const QString &sec,
                                           const QString &mesa)
 {
-    return QStringLiteral("INFRACCION DE CLAVE: YA EXISTE LA MESA DISTRITO %1, SECCION %2, "
-                          "MESA %3.\n\nCambie el distrito, la sección o la mesa antes de "
-                          "guardarla.")
-        .arg(dt, sec, mesa);
+    return text::StationKeyViolation(dt, sec, mesa);
 }
 
 void stations::AddStation(StationsModel &model)
@@ -46,7 +44,7 @@ bool stations::DeleteStation(StationsModel &model, Database &db, Interaction &ui
 {
     if (model.current() < 0)
         return false;
-    if (!ui.ask(QStringLiteral("Mesa"), QStringLiteral("¿ Seguro que desea BORRAR LA MESA ?")))
+    if (!ui.ask(text::StationTitle(), text::DeleteStationQuestion()))
         return false;
     try {
         model.removeCurrent(db);

@@ -3,13 +3,60 @@
 #include "store/Database.h"
 #include "util/Interaction.h"
 
+namespace {
+
+// A key field as stored: null stays a null QString, an empty text an empty (not null) one.
+QString keyText(const Statement &st, int i)
+{
+    if (st.isNull(i))
+        return {};
+    const QString t = st.text(i);
+    return t.isNull() ? QString(QLatin1String("")) : t;
+}
+
+} // namespace
+
+QList<StationRow> stations::ReadStations(Database &db)
+{
+    QList<StationRow> rows;
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT rowid,DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES FROM mesas "
+        "ORDER BY dt,sec,mesa"));
+    while (st.step()) {
+        StationRow r;
+        r.rowid = st.integer(0);
+        r.dt = keyText(st, 1);
+        r.sec = keyText(st, 2);
+        r.mesa = keyText(st, 3);
+        r.presi = st.value(4);
+        r.presiS = st.value(5);
+        r.vocal = st.value(6);
+        r.vocalS = st.value(7);
+        r.numElectores = st.value(8);
+        rows.append(r);
+    }
+    return rows;
+}
+
 int stations::RebuildStationsFromCensus(Database &db, Progress *progress)
 {
     Transaction tx(db);
+    RebuildStationsFrom(db, QStringLiteral("cinta"), -1, progress);
+    tx.commit();
+    return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM mesas")).toLongLong());
+}
+
+void stations::RebuildStationsFrom(Database &db, const QString &censusTable, qint64 maxOrder,
+                                   Progress *progress)
+{
     db.exec(QStringLiteral("DELETE FROM mesas"));
-    Statement groups = db.prepare(QStringLiteral(
-        "SELECT DISTINCT distrito,seccion,mesa,COUNT(*) AS numelectores FROM cinta "
-        "GROUP BY distrito,seccion,mesa ORDER BY distrito,seccion,mesa"));
+    Statement groups = db.prepare(
+        QStringLiteral("SELECT DISTINCT distrito,seccion,mesa,COUNT(*) AS numelectores FROM %1 "
+                       "%2GROUP BY distrito,seccion,mesa ORDER BY distrito,seccion,mesa")
+            .arg(censusTable, maxOrder >= 0 ? QStringLiteral("WHERE ordencarga<=?1 ")
+                                            : QString()));
+    if (maxOrder >= 0)
+        groups.bindInt(1, maxOrder);
     Statement ins = db.prepare(QStringLiteral(
         "INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES) "
         "VALUES (?,?,?,?,?,?,?,?)"));
@@ -24,8 +71,6 @@ int stations::RebuildStationsFromCensus(Database &db, Progress *progress)
         if (progress && ++n % 500 == 0)
             progress->count(QString::number(n));
     }
-    tx.commit();
-    return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM mesas")).toLongLong());
 }
 
 qint64 stations::TotalMembersNeeded(Database &db)

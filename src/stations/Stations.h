@@ -1,6 +1,10 @@
 #pragma once
 // The station table `mesas`: its rebuild from the census and the number of members to draw.
 
+#include "stations/StationRow.h"
+
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
 class Database;
@@ -18,6 +22,13 @@ constexpr int kDefaultVocalS = 2;
 // `cinta` (in that order) with the default numbers and its number of voters. One transaction.
 // Returns the number of stations.
 int RebuildStationsFromCensus(Database &db, Progress *progress = nullptr);
+// The same inside the caller's transaction, counting the voters of `censusTable` (a table of
+// the `cinta` layout, "cinta" or "t_new.cinta") whose ORDENCARGA is at most `maxOrder` (all
+// when negative).
+void RebuildStationsFrom(Database &db, const QString &censusTable, qint64 maxOrder,
+                         Progress *progress = nullptr);
+// Every row of `mesas` in key order (dt, sec, mesa). The one reader of the station table.
+QList<StationRow> ReadStations(Database &db);
 // Sum over all stations of PRESI*PRESI_S + PRESI + VOCAL*VOCAL_S + VOCAL.
 qint64 TotalMembersNeeded(Database &db);
 

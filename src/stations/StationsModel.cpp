@@ -102,23 +102,7 @@ QVariant StationsModel::headerData(int section, Qt::Orientation o, int role) con
 void StationsModel::load(Database &db)
 {
     beginResetModel();
-    m_rows.clear();
-    Statement st = db.prepare(QStringLiteral(
-        "SELECT rowid,DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES FROM mesas "
-        "ORDER BY dt,sec,mesa"));
-    while (st.step()) {
-        StationRow r;
-        r.rowid = st.integer(0);
-        r.dt = st.text(1);
-        r.sec = st.text(2);
-        r.mesa = st.text(3);
-        r.presi = st.value(4);
-        r.presiS = st.value(5);
-        r.vocal = st.value(6);
-        r.vocalS = st.value(7);
-        r.numElectores = st.value(8);
-        m_rows.append(r);
-    }
+    m_rows = stations::ReadStations(db);
     endResetModel();
     m_state = State::Browse;
     m_changed = false;

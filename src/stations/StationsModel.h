@@ -4,6 +4,7 @@
 // time. Posting throws StoreError (a repeated station is a key violation) and then leaves the
 // row in edit.
 
+#include "stations/StationRow.h"
 #include "views/GridColumn.h"
 
 #include <QAbstractTableModel>
@@ -13,12 +14,6 @@
 
 class Database;
 
-struct StationRow
-{
-    qint64 rowid = 0; // 0 while the row has never been stored
-    QString dt, sec, mesa;
-    QVariant presi, presiS, vocal, vocalS, numElectores; // qint64 or null
-};
 
 class StationsModel : public QAbstractTableModel
 {

@@ -71,11 +71,13 @@ void BulkInsert::finish()
     m_tx->commit();
 }
 
-void BulkInsert::keepAdded() noexcept
+bool BulkInsert::keepAdded() noexcept
 {
     try {
         finish();
+        return true;
     } catch (const std::exception &) {
         // The rollback on destruction brings the dropped indexes back with the old rows.
+        return false;
     }
 }

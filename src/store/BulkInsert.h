@@ -93,8 +93,8 @@ public:
     // Builds the indexes and commits. Throws StoreError.
     void finish();
     // After an error: builds the indexes and commits what was added; when that fails too, the
-    // transaction is rolled back. Never throws.
-    void keepAdded() noexcept;
+    // transaction is rolled back. Never throws. True when the rows were committed.
+    bool keepAdded() noexcept;
 
 private:
     static constexpr qint64 kCountEveryMs = 50;

@@ -245,7 +245,11 @@ qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db
 
 int Database::changes() const { return sqlite3_changes(m_db); }
 
-Transaction::Transaction(Database &db) : m_db(db) { m_db.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+Transaction::Transaction(Database &db, Mode mode) : m_db(db)
+{
+    m_db.exec(mode == Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                : QStringLiteral("BEGIN IMMEDIATE"));
+}
 
 Transaction::~Transaction()
 {

@@ -96,11 +96,17 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// BEGIN IMMEDIATE on construction; rolls back on destruction unless commit() was called.
+// BEGIN IMMEDIATE (or EXCLUSIVE: no other connection may even read until the end) on
+// construction; rolls back on destruction unless commit() was called.
 class Transaction
 {
 public:
-    explicit Transaction(Database &db);
+    enum Mode
+    {
+        Immediate,
+        Exclusive
+    };
+    explicit Transaction(Database &db, Mode mode = Immediate);
     ~Transaction();
     void commit();
     Transaction(const Transaction &) = delete;

@@ -39,11 +39,20 @@ QString store::TableFileInSql(const QString &sql)
     static const QRegularExpression kTable(
         QStringLiteral("\\b(?:from|into|update|table|join)\\s+(?:t_\\w+\\.)?([A-Za-z_]\\w*)"),
         QRegularExpression::CaseInsensitiveOption);
+    // A table file's attached schema ("t_cinta" is CINTA.DB), or a file named in full.
+    static const QRegularExpression kSchema(QStringLiteral("\\bt_(\\w+)\\b"));
+    static const QRegularExpression kFile(QStringLiteral("([A-Za-z0-9_]+\\.DB)\\b"));
     const QRegularExpressionMatch m = kTable.match(sql);
-    if (!m.hasMatch()
-        || m.captured(1).compare(QLatin1String("sqlite_master"), Qt::CaseInsensitive) == 0)
-        return {};
-    return m.captured(1).toUpper() + QStringLiteral(".DB");
+    if (m.hasMatch()
+        && m.captured(1).compare(QLatin1String("sqlite_master"), Qt::CaseInsensitive) != 0)
+        return m.captured(1).toUpper() + QStringLiteral(".DB");
+    const QRegularExpressionMatch f = kFile.match(sql);
+    if (f.hasMatch())
+        return f.captured(1).toUpper();
+    const QRegularExpressionMatch sm = kSchema.match(sql);
+    if (sm.hasMatch())
+        return sm.captured(1).toUpper() + QStringLiteral(".DB");
+    return {};
 }
 
 QString store::ErrorText(const std::exception &e)

@@ -1,12 +1,19 @@
 #include "store/FileOps.h"
 
+#include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 #include "util/FileUtils.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 bool store::FileNameMatches(const QString &fileName, const QString &mask)
 {
@@ -53,19 +60,76 @@ bool store::CopyFilesMatching(const QString &sourceFolder, const QString &target
     return true;
 }
 
+bool store::TableFileIsSound(const QString &path, const QString &table)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    try {
+        Database db;
+        db.open(QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(
+                                               QFileInfo(path).absoluteFilePath(), "/")) +
+                QStringLiteral("?mode=ro"));
+        if (db.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
+            return false;
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + Table(table).name);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void store::SyncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool store::SyncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool store::RestoreTableFiles(Store &store, const QString &table)
 {
     const TableDef &t = Table(table);
+    const QString folder = store.folder();
+    const QString templates = folder + QStringLiteral("/FICHEROS");
+    if (QFileInfo::exists(templates + QLatin1Char('/') + t.fileName()) &&
+        !TableFileIsSound(templates + QLatin1Char('/') + t.fileName(), t.name))
+        return false;
     const bool wasOpen = store.isOpen();
     if (wasOpen)
         store.detach(t.name);
-    const QString folder = store.folder();
-    bool ok = CopyFilesMatching(folder + QStringLiteral("/FICHEROS"), folder,
-                                t.fileStem + QStringLiteral(".*"));
-    // A journal left by a crash belongs to the file just replaced: applying it to the
-    // restored file would corrupt it.
-    if (ok)
-        QFile::remove(folder + QLatin1Char('/') + t.fileName() + QStringLiteral("-journal"));
+    bool ok = true;
+    for (const QString &name : FilesMatching(templates, t.fileStem + QStringLiteral(".*"))) {
+        const QString target = folder + QLatin1Char('/') + name;
+        const QString temp = target + QStringLiteral(".tmp");
+        if (!util::CopyFileChecked(templates + QLatin1Char('/') + name, temp) ||
+            !SyncFile(temp)) {
+            QFile::remove(temp);
+            ok = false;
+            break;
+        }
+        // A journal left by a crash belongs to the file being replaced: applied to the
+        // restored file it would corrupt it.
+        if (name == t.fileName())
+            QFile::remove(target + QStringLiteral("-journal"));
+        if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData())
+            != 0) {
+            QFile::remove(temp);
+            ok = false;
+            break;
+        }
+    }
+    SyncFolder(folder);
     if (wasOpen)
         store.attach(t.name);
     return ok;

@@ -20,7 +20,15 @@ void DeleteFilesMatching(const QString &folder, const QString &mask);
 bool CopyFilesMatching(const QString &sourceFolder, const QString &targetFolder,
                        const QString &mask);
 // Copies the empty table files of FICHEROS over the table's working files; the table is
-// detached meanwhile when the store is open. Returns CopyFilesMatching's result.
+// detached meanwhile when the store is open. Returns CopyFilesMatching's result. A template
+// that is not a sound table file is never copied (false): the caller's DELETE then empties
+// the good table instead. Each file is copied under a temporary name and renamed.
 bool RestoreTableFiles(Store &store, const QString &table);
+// True when `path` is a database file that passes a quick check and holds `table`.
+bool TableFileIsSound(const QString &path, const QString &table);
+// Makes a rename or a new file of `folder` reach the disk.
+void SyncFolder(const QString &folder);
+// Makes the file's data reach the disk; false when it cannot.
+bool SyncFile(const QString &path);
 
 } // namespace store

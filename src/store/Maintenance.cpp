@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/ErrorText.h"
 #include "store/FileOps.h"
+#include "store/FolderLock.h"
 #include "store/KeepAlive.h"
 #include "store/Schema.h"
 #include "store/StoreTexts.h"
@@ -239,6 +240,8 @@ QStringList MaintenanceTables()
 void RunMaintenance(const QString &folder, Interaction &ui, Progress &progress)
 {
     const QStringList tables = MaintenanceTables();
+    // One long operation per folder: refused at once while another one runs.
+    FolderLock folderLock(folder, text::OpMaintenance());
     progress.phase(text::MaintenanceCaption());
     for (int i = 0; i < tables.size(); ++i) {
         progress.count(text::MaintenanceStep(i + 1, int(tables.size())));

@@ -15,6 +15,8 @@
 //     When the copy fails (a full disk, a damaged data page), its error is shown and the step
 //     goes on: the key and indexes are rebuilt inside "<T>.DB" itself, in one transaction;
 //  4. the table is released.
+// The folder is taken for the maintenance alone (FolderLock) for the whole run: refused at once
+// while another long operation runs on it.
 // Any other failure (the table busy or missing, a key that cannot be built because two rows
 // share it, a rebuild that fails) releases the table and throws StoreError naming the file:
 // the later steps do not run. The new file of a failed step is deleted.

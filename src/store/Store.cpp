@@ -63,11 +63,15 @@ void Store::open()
     requireTables(m_folder);
     m_db.open(m_folder + QLatin1Char('/') + kCatalog);
     // The rollback journal keeps a transaction over several table files atomic.
-    m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL; "
-                             "PRAGMA secure_delete=OFF; PRAGMA foreign_keys=OFF"));
-    // With LOCAL SHARE other processes may use the files: wait for their locks.
+    if (m_db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(
+            QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA secure_delete=OFF; "
+                             "PRAGMA foreign_keys=OFF"));
+    // With LOCAL SHARE other processes may use the files: wait a little for their locks,
+    // then say that the table is busy.
     if (util::BdeLocalShare())
-        m_db.exec(QStringLiteral("PRAGMA busy_timeout=10000"));
+        m_db.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
     for (const TableDef &t : store::AllTables())
         attach(t.name);
 }
@@ -85,17 +89,63 @@ void Store::detach(const QString &table)
     m_locks.erase(t.name);
 }
 
+void Store::attachFile(const QString &path, const QString &schema)
+{
+    try {
+        m_db.exec(QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quoted(uriFor(path)), schema));
+    } catch (const StoreError &e) {
+        // The statement names a URI; the message names the file as the user knows it.
+        throw StoreError(e.message().section(QStringLiteral(" ["), 0, 0) +
+                             QStringLiteral(" [") + QDir::toNativeSeparators(path) +
+                             QLatin1Char(']'),
+                         e.code());
+    }
+}
+
 void Store::attach(const QString &table)
 {
     const TableDef &t = store::Table(table);
     TableFileLock lock(tablePath(t.name), TableFileLock::Mode::Shared);
-    m_db.exec(QStringLiteral("ATTACH DATABASE %1 AS %2")
-                  .arg(quoted(uriFor(tablePath(t.name))), t.schemaName()));
-    m_db.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE; PRAGMA %1.synchronous=NORMAL")
-                  .arg(t.schemaName()));
+    attachFile(tablePath(t.name), t.schemaName());
+    // Only what changes is written: a read-only folder stays readable.
+    const QString mode =
+        m_db.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(t.schemaName())).toString();
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        m_db.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(t.schemaName()));
+    m_db.exec(QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(t.schemaName()));
     if (t.name == QLatin1String("cinta") || t.name == QLatin1String("cinta1"))
         m_db.exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(t.schemaName()));
     m_locks.insert_or_assign(t.name, std::move(lock));
+}
+
+QStringList Store::lockedTableFiles() const
+{
+    QStringList locked;
+    for (const TableDef &t : store::AllTables()) {
+        try {
+            Database probe;
+            probe.open(uriFor(tablePath(t.name)));
+            probe.exec(QStringLiteral("BEGIN EXCLUSIVE; ROLLBACK"));
+        } catch (const StoreError &e) {
+            if ((e.code() & 0xff) == 5 /* SQLITE_BUSY */ || (e.code() & 0xff) == 6)
+                locked << t.fileName();
+        }
+    }
+    return locked;
+}
+
+std::unique_ptr<Transaction> Store::transaction(Transaction::Mode mode)
+{
+    try {
+        return std::make_unique<Transaction>(m_db, mode);
+    } catch (const StoreError &e) {
+        const QStringList locked = lockedTableFiles();
+        if (locked.isEmpty())
+            throw;
+        throw StoreError(e.message() + QStringLiteral(" [") + locked.join(QStringLiteral(", ")) +
+                             QLatin1Char(']'),
+                         e.code());
+    }
 }
 
 qint64 Store::count(const QString &table)

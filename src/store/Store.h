@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <map>
 
+#include <memory>
+
 class Store
 {
 public:
@@ -35,7 +37,20 @@ public:
     Database &db() { return m_db; }
 
     void detach(const QString &table);
+    // Attaches the table's file; a file that cannot be read throws StoreError naming it.
     void attach(const QString &table);
+    // Attaches any database file under `schema` (a work file beside the tables).
+    void attachFile(const QString &path, const QString &schema);
+
+    // The table files another connection holds locked now (each probed on a connection of
+    // its own, without waiting): to name them when a transaction over all of them is busy.
+    QStringList lockedTableFiles() const;
+    // A transaction over every table; when another program holds a table the error names its
+    // file.
+    std::unique_ptr<Transaction> transaction(Transaction::Mode mode = Transaction::Immediate);
+
+    // How long a statement waits for another program's lock before it fails as busy.
+    static constexpr int kBusyTimeoutMs = 2000;
 
     // Shorthands over db().
     void exec(const QString &sql, const QVariantMap &params = {}) { m_db.exec(sql, params); }

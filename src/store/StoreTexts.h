@@ -1,6 +1,9 @@
 #pragma once
-// The texts of the store's own operations: the file maintenance.
+// The texts the store shows: the names of the long operations that take the program folder
+// for themselves, the busy and read-only messages, the damaged-file messages, the file
+// maintenance.
 
+#include <QDir>
 #include <QString>
 
 namespace store::text {
@@ -31,6 +34,52 @@ inline QString CompactionFailed(const QString &file)
 inline QString MaintenanceDone()
 {
     return QStringLiteral("Mantenimiento de ficheros terminado.");
+}
+
+inline QString OpCensusLoad() { return QStringLiteral("la carga del censo"); }
+inline QString OpListLoad() { return QStringLiteral("la carga de las listas"); }
+inline QString OpDraw() { return QStringLiteral("el sorteo"); }
+inline QString OpDeleteDraws() { return QStringLiteral("el borrado de los sorteos"); }
+inline QString OpMaintenance() { return QStringLiteral("el mantenimiento de ficheros"); }
+inline QString OpSubstitution() { return QStringLiteral("una sustitución de miembros"); }
+inline QString OpRecovery() { return QStringLiteral("la terminación de un proceso interrumpido"); }
+
+// Another program (or window) is running `running` on the folder.
+inline QString FolderBusy(const QString &running, const QString &folder)
+{
+    return QStringLiteral("LA CARPETA DEL PROGRAMA ESTÁ OCUPADA: otro programa está haciendo "
+                          "%1 en la carpeta %2.\nEspere a que termine y vuelva a intentarlo. "
+                          "No se ha cambiado nada.")
+        .arg(running.isEmpty() ? QStringLiteral("una operación larga") : running,
+             QDir::toNativeSeparators(folder));
+}
+
+inline QString FolderReadOnly(const QString &folder)
+{
+    return QStringLiteral("LA CARPETA DEL PROGRAMA %1 ES DE SOLO LECTURA (o faltan permisos "
+                          "para escribir en ella): se puede consultar pero no cambiar. Copie "
+                          "la carpeta a un disco donde se pueda escribir para trabajar con "
+                          "ella. No se ha cambiado nada.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+// A template of FICHEROS that is not a sound empty table.
+inline QString DamagedTemplate(const QString &path)
+{
+    return QStringLiteral("LA COPIA VACÍA DE LA TABLA %1 ESTÁ DAÑADA: no se ha usado y la "
+                          "tabla no se ha cambiado. Prepare de nuevo la carpeta FICHEROS con "
+                          "una copia sana (por ejemplo, desde otra carpeta preparada con la "
+                          "orden init).")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// A work file of the folder cannot be written (full disk, read-only folder, permissions).
+inline QString CannotWrite(const QString &path)
+{
+    return QStringLiteral("NO SE PUEDE ESCRIBIR EL FICHERO %1: el disco está lleno, la carpeta "
+                          "es de solo lectura o faltan permisos. Libere espacio o compruebe "
+                          "los permisos y vuelva a intentarlo.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace store::text

@@ -3,6 +3,30 @@
 #include <cstring>
 #include <stdexcept>
 
+bool LineReader::open()
+{
+    if (!m_file.open(QIODevice::ReadOnly))
+        return false;
+    if (m_file.isSequential())
+        return true;
+    // The run of line ends and 0x1A bytes that closes the file; its first 0x1A ends it.
+    const qint64 size = m_file.size();
+    const qint64 tail = qMin<qint64>(size, 4096);
+    if (tail == 0 || !m_file.seek(size - tail))
+        return m_file.seek(0);
+    const QByteArray bytes = m_file.read(tail);
+    qint64 mark = -1;
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
+        const char c = bytes.at(i);
+        if (c == 0x1A)
+            mark = size - tail + i;
+        else if (c != '\r' && c != '\n')
+            break;
+    }
+    m_left = mark;
+    return m_file.seek(0);
+}
+
 bool LineReader::fill()
 {
     if (m_eof)
@@ -15,7 +39,10 @@ bool LineReader::fill()
     m_end = tail;
     if (m_end == qsizetype(m_buffer.size()))
         m_buffer.resize(m_buffer.size() * 2); // a line longer than the block
-    const qint64 n = m_file.read(m_buffer.data() + m_end, qint64(m_buffer.size()) - m_end);
+    qint64 room = qint64(m_buffer.size()) - m_end;
+    if (m_left >= 0)
+        room = qMin(room, m_left);
+    const qint64 n = room > 0 ? m_file.read(m_buffer.data() + m_end, room) : 0;
     if (n < 0)
         throw std::runtime_error(m_file.errorString().toStdString());
     if (n == 0) {
@@ -23,6 +50,8 @@ bool LineReader::fill()
         return false;
     }
     m_end += n;
+    if (m_left >= 0)
+        m_left -= n;
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Reads a text file as lines of bytes, in large blocks. A line ends at CR LF, LF or CR; the
-// line end is not part of the line. The line stays valid until the next call.
+// line end is not part of the line. The line stays valid until the next call. A DOS
+// end-of-file mark (byte 0x1A) among the line ends that close the file is its end: it and
+// what follows it are not read.
 
 #include <QFile>
 #include <QString>
@@ -10,7 +12,7 @@ class LineReader
 {
 public:
     explicit LineReader(const QString &path) : m_file(path) {}
-    bool open() { return m_file.open(QIODevice::ReadOnly); }
+    bool open();
     QString errorString() const { return m_file.errorString(); }
     // Next line; false at the end of the file. Throws std::runtime_error on a read error.
     bool next(const char *&line, qsizetype &length);
@@ -22,5 +24,6 @@ private:
     qsizetype m_start = 0; // first byte not yet returned
     qsizetype m_end = 0;   // end of valid data
     bool m_eof = false;
+    qint64 m_left = -1;    // bytes still to read before the end mark; -1 without one
     bool m_skipLf = false; // the last block ended in CR: a LF that follows belongs to it
 };

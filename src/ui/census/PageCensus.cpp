@@ -37,7 +37,7 @@ QLabel *stepLabel(const QString &text, QWidget *parent)
 } // namespace
 
 PageCensus::PageCensus(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(2, parent), m_store(store), m_ui(ui)
+    : AssistantPage(2, store, ui, parent)
 {
     m_model = census::MakeCensusModel(m_store.db());
 

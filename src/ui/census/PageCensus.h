@@ -32,11 +32,11 @@ public:
     void setWindowHooks(std::function<void(bool)> lock, std::function<void()> afterLoad);
 
     // Record-count label, and the search button enabled exactly when there are rows.
-    virtual void refreshCount(qint64 rows);
+    void refreshCount(qint64 rows);
     // Tab " Vista general ", view back to "SELECT * FROM cinta", reopened, count refreshed.
-    virtual void resetView();
+    void resetView();
     // Shows the tab " Vista general ".
-    virtual void showGeneralView();
+    void showGeneralView();
 
     BigTableModel &census() { return *m_model; }
     BigGrid *grid() const { return m_grid; }
@@ -59,8 +59,6 @@ public Q_SLOTS:
     void btIncExclElectorClick();
 
 protected:
-    Store &m_store;
-    Interaction &m_ui;
 
 private:
     QWidget *buildLoadStrip();

@@ -3,7 +3,7 @@
 #include "shell/Assistant.h"
 
 PageDocuments::PageDocuments(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(7, parent), m_store(store), m_ui(ui)
+    : AssistantPage(7, store, ui, parent)
 {
     setHeading(shell::DocumentsHeading(0));
 }

@@ -12,9 +12,7 @@ class PageDocuments : public AssistantPage
     Q_OBJECT
 public:
     PageDocuments(Store &store, Interaction &ui, QWidget *parent = nullptr);
-    virtual void setUp(int drawNumber);
+    void setUp(int drawNumber);
 
 protected:
-    Store &m_store;
-    Interaction &m_ui;
 };

@@ -32,7 +32,7 @@ QFrame *panel(const char *name, QWidget *parent)
 } // namespace
 
 PageDraw::PageDraw(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(4, parent), m_store(store), m_ui(ui)
+    : AssistantPage(4, store, ui, parent)
 {
     m_options = new QGroupBox(QStringLiteral(" Elija una opción "), body());
     m_options->setObjectName(QStringLiteral("rbOpcionSorteo"));

@@ -18,11 +18,11 @@ class PageDraw : public AssistantPage
 public:
     PageDraw(Store &store, Interaction &ui, QWidget *parent = nullptr);
     // True when "Realizar nuevo sorteo" is chosen.
-    virtual bool newDrawChosen() const;
+    bool newDrawChosen() const;
     // Chooses an option as the user would (the panels follow, optionChanged is emitted).
     void chooseNewDraw(bool newDraw);
     // The list of the draws already made (ListaSorteos).
-    virtual void refreshDrawList();
+    void refreshDrawList();
     // While a draw runs the start button and the option group are disabled.
     void setRunning(bool running);
 
@@ -36,8 +36,6 @@ Q_SIGNALS:
     void optionChanged(int option);
 
 protected:
-    Store &m_store;
-    Interaction &m_ui;
     QRadioButton *m_newDraw;
     QRadioButton *m_earlierDraw;
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 PageIncidents::PageIncidents(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(6, parent), m_store(store), m_ui(ui)
+    : AssistantPage(6, store, ui, parent)
 {
     m_verdict = new QLabel(body());
     m_verdict->setObjectName(QStringLiteral("lbInc1"));

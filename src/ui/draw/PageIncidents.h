@@ -17,7 +17,7 @@ class PageIncidents : public AssistantPage
 public:
     PageIncidents(Store &store, Interaction &ui, QWidget *parent = nullptr);
     // `lbInc1` from the incidents stored now (MuestraAvisoInc; store errors throw).
-    virtual void showVerdict();
+    void showVerdict();
     // After a failed run: the verdict and one entry per incident text.
     void showIncidents(const QString &verdict, const QStringList &incidents);
 
@@ -25,8 +25,6 @@ public:
     QPlainTextEdit *memoInc() const { return m_memo; }
 
 protected:
-    Store &m_store;
-    Interaction &m_ui;
 
 private:
     QLabel *m_verdict = nullptr;

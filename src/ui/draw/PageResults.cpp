@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 PageResults::PageResults(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(5, parent), m_store(store), m_ui(ui)
+    : AssistantPage(5, store, ui, parent)
 {
     m_members = new QLabel(this);
     m_members->setObjectName(QStringLiteral("lbElegidos"));

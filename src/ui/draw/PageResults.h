@@ -14,16 +14,14 @@ class PageResults : public AssistantPage
     Q_OBJECT
 public:
     PageResults(Store &store, Interaction &ui, QWidget *parent = nullptr);
-    virtual void showSubstitutionButtons(bool visible);
+    void showSubstitutionButtons(bool visible);
     // Results page set-up for a draw: heading and member count (store errors throw).
-    virtual void setUp(int drawNumber);
+    void setUp(int drawNumber);
     // `lbElegidos`: "Miembros: n".
     void setMembersLabel(const QString &text);
     QLabel *lbElegidos() const { return m_members; }
 
 protected:
-    Store &m_store;
-    Interaction &m_ui;
 
 private:
     QLabel *m_members = nullptr;

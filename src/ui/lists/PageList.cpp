@@ -1,7 +1,7 @@
 #include "ui/lists/PageList.h"
 
 PageList::PageList(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(8, parent), m_store(store), m_ui(ui)
+    : AssistantPage(8, store, ui, parent)
 {
 }
 

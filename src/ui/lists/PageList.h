@@ -12,10 +12,8 @@ class PageList : public AssistantPage
     Q_OBJECT
 public:
     PageList(Store &store, Interaction &ui, QWidget *parent = nullptr);
-    virtual void openView();
-    virtual void closeView();
+    void openView();
+    void closeView();
 
 protected:
-    Store &m_store;
-    Interaction &m_ui;
 };

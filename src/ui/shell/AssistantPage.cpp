@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-AssistantPage::AssistantPage(int index, QWidget *parent) : QWidget(parent), m_index(index)
+AssistantPage::AssistantPage(int index, Store &store, Interaction &ui, QWidget *parent)
+    : QWidget(parent), m_store(store), m_ui(ui), m_index(index)
 {
     setObjectName(shell::PageName(index));
     auto *layout = new QVBoxLayout(this);

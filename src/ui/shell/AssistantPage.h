@@ -4,20 +4,27 @@
 
 #include <QWidget>
 
+class Interaction;
 class QHBoxLayout;
 class QLabel;
+class Store;
 
 class AssistantPage : public QWidget
 {
     Q_OBJECT
 public:
-    AssistantPage(int index, QWidget *parent = nullptr);
+    // Every page works on the program folder's store and asks and tells through `ui`.
+    AssistantPage(int index, Store &store, Interaction &ui, QWidget *parent = nullptr);
     int index() const { return m_index; }
     void setHeading(const QString &text);
     QString heading() const;
     QWidget *body() const { return m_body; }
     // Places a control at the right end of the heading line.
     void addHeadingWidget(QWidget *w);
+
+protected:
+    Store &m_store;
+    Interaction &m_ui;
 
 private:
     int m_index;

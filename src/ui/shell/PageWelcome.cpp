@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PageWelcome::PageWelcome(QWidget *parent) : AssistantPage(0, parent)
+PageWelcome::PageWelcome(Store &store, Interaction &ui, QWidget *parent)
+    : AssistantPage(0, store, ui, parent)
 {
     auto *layout = new QVBoxLayout(body());
     layout->setContentsMargins(24, 20, 24, 12);

@@ -7,5 +7,5 @@ class PageWelcome : public AssistantPage
 {
     Q_OBJECT
 public:
-    explicit PageWelcome(QWidget *parent = nullptr);
+    PageWelcome(Store &store, Interaction &ui, QWidget *parent = nullptr);
 };

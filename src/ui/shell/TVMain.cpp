@@ -129,7 +129,7 @@ void TVMain::buildFrame()
     column->setSpacing(0);
     column->addWidget(buildTitleStrip());
     m_pages = new QStackedWidget(central);
-    m_pg0 = new PageWelcome(m_pages);
+    m_pg0 = new PageWelcome(m_store, m_ui, m_pages);
     m_pg1 = new PageGeneralData(m_store, m_ui, m_pages);
     m_pg2 = new PageCensus(m_store, m_ui, m_pages);
     m_pg3 = new PageStations(m_store, m_ui, m_pages);

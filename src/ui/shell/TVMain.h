@@ -92,9 +92,9 @@ public Q_SLOTS:
     void btIniciarSorteoClick();  // the draw run of page 4
     void AboutClick();
     // Entries of later subsystems: change of key, document assistant, file maintenance.
-    virtual void btClavesClick();
-    virtual void btWordClick();
-    virtual void btMantenimientoClick();
+    void btClavesClick();
+    void btWordClick();
+    void btMantenimientoClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

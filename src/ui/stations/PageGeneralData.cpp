@@ -42,7 +42,7 @@ QString controlName(const QString &field)
 } // namespace
 
 PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(1, parent), m_store(store), m_ui(ui)
+    : AssistantPage(1, store, ui, parent)
 {
     auto label = [this](const QString &field) {
         return new QLabel(stations::GeneralDataFieldFor(field)->label, body());

@@ -45,8 +45,6 @@ private:
     void showRecord();
     void timeFieldLeft();
 
-    Store &m_store;
-    Interaction &m_ui;
     GeneralDataRecord m_record;
     QHash<QString, QWidget *> m_controls;
     QLineEdit *m_time = nullptr;

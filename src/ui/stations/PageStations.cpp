@@ -27,7 +27,7 @@ constexpr int kFirstFreeColumn = 3;
 } // namespace
 
 PageStations::PageStations(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(3, parent), m_store(store), m_ui(ui),
+    : AssistantPage(3, store, ui, parent),
       m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     auto *note = new QLabel(

@@ -43,8 +43,6 @@ private:
     void showCurrent();
     void gridRowChosen(int row);
 
-    Store &m_store;
-    Interaction &m_ui;
     StationsModel m_model;
     BigGrid *m_grid;
     QLabel *m_count;
