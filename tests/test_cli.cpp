@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "stations/GeneralData.h"
 #include "store/ProgramFolder.h"
+#include "shell/AccessKey.h"
 #include "store/Store.h"
 
 #include <QDir>
@@ -247,6 +248,62 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(dir.filePath("cartas.docx")));
             QVERIFY(r.out.contains(QDir::toNativeSeparators(dir.filePath("cartas.docx"))));
         }
+    }
+
+    // The key on the command line: none stored lets every command run and says so; once set
+    // with init --key, a command needs it in SORTEO_MESAS_CLAVE (no terminal here to ask on).
+    void accessKey()
+    {
+        const QString dir = m_dir.path() + "/keyed";
+        shell::SetKeyHashCost(KeyHashCost::Minimum);
+        qunsetenv("SORTEO_MESAS_CLAVE");
+        QCOMPARE(run({"--data", dir, "init"}).rc, 0);
+        Run r = run({"--data", dir, "status"});
+        QCOMPARE(r.rc, 0);
+        QVERIFY(r.err.contains("no tiene clave de acceso"));
+
+        // Setting a key over tables that hold none needs nothing; a blank one is refused.
+        qputenv("SORTEO_MESAS_CLAVE", "   ");
+        QCOMPARE(run({"--data", dir, "init", "--force", "--key"}).rc, 1);
+        qputenv("SORTEO_MESAS_CLAVE", "abc");
+        QCOMPARE(run({"--data", dir, "init", "--force", "--key"}).rc, 0);
+        QFile usuario(dir + "/USUARIO.DB");
+        QVERIFY(usuario.open(QIODevice::ReadOnly));
+        const QByteArray bytes = usuario.readAll();
+        QVERIFY(bytes.contains("$argon2id$") && !bytes.contains("ABC"));
+
+        struct Case
+        {
+            const char *key; // null: variable not set
+            QStringList args;
+            int rc;
+            const char *err;
+        };
+        const Case cases[] = {
+            {"ABC", {"status"}, 0, ""},
+            {" abc ", {"stations"}, 0, ""},
+            {"abd", {"status"}, 1, "Usuario no autorizado"},
+            {nullptr, {"status"}, 1, "SORTEO_MESAS_CLAVE"},
+            {nullptr, {"--help"}, 0, ""},
+            {nullptr, {"init"}, 1, "YA TIENE TABLAS"},
+            {nullptr, {"init", "--force"}, 1, "SORTEO_MESAS_CLAVE"},
+            {"xyz", {"init", "--force"}, 1, "Usuario no autorizado"},
+            {"abc", {"maintain"}, 0, ""},
+        };
+        for (const Case &c : cases) {
+            if (c.key)
+                qputenv("SORTEO_MESAS_CLAVE", c.key);
+            else
+                qunsetenv("SORTEO_MESAS_CLAVE");
+            r = run(QStringList{"--data", dir} + c.args);
+            QVERIFY2(r.rc == c.rc, qPrintable(c.args.join(' ') + ": " + r.err));
+            QVERIFY2(r.err.contains(QString::fromUtf8(c.err)), qPrintable(r.err));
+        }
+        qputenv("SORTEO_MESAS_CLAVE", "abc");
+        QVERIFY(run({"--data", dir, "maintain"}).out.contains("terminado"));
+        QCOMPARE(run({"--data", dir, "init", "--force"}).rc, 0);
+        qunsetenv("SORTEO_MESAS_CLAVE");
+        QVERIFY(run({"--data", dir, "status"}).err.contains("no tiene clave de acceso"));
     }
 
     void folderWithoutTables()

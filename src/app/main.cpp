@@ -8,11 +8,13 @@
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "ui/shell/GuiInteraction.h"
+#include "ui/shell/TVAcceso.h"
 #include "ui/shell/TVMain.h"
 #include "store/ErrorText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
@@ -74,6 +76,17 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
     const QString folder = store::ResolveProgramFolder(DataOption(args));
     std::unique_ptr<Store> store;
     try {
+        // Only the access table is opened until the key is given. The hidden capture switch
+        // takes the key from the command line's variable.
+        const QString knownKey =
+            capture.page >= 0 ? qEnvironmentVariable(qPrintable(shell::text::KeyVariable()))
+                              : QString();
+        if (!TVAcceso::Login(folder, ui, knownKey)) {
+            // Refused or abandoned: the program ends, without the exit question.
+            if (QDir(folder).exists())
+                store::DeleteTempMergeFiles(folder);
+            return 1;
+        }
         store = shell::OpenProgramStore(folder, &ui);
     } catch (const std::exception &e) {
         store::ShowError(ui, e);

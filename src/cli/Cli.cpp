@@ -14,7 +14,9 @@
 namespace {
 
 const CliCommand kCommands[] = {
-    {"init", "init [--force]            prepara la carpeta del programa (tablas vacías)",
+    {"init",
+     "init [--force] [--key]    prepara la carpeta del programa (tablas vacías);\n"
+     "                            --key pone la clave de acceso",
      cli::CmdInit},
     {"general", "general [CAMPO=VALOR ...]  muestra o cambia los datos generales",
      cli::CmdGeneral},
@@ -55,6 +57,9 @@ const CliCommand kCommands[] = {
      "          --pv 0|1|2 --subst-from FECHA --subst-to FECHA] [--out F.docx|F.pdf]\n"
      "          [--fusion-only]       escribe Fusion.txt y combina las cartas del sorteo",
      cli::CmdDocuments},
+    {"maintain", "maintain                  mantenimiento de ficheros (compacta las tablas y\n"
+                 "                            reconstruye sus claves e índices)",
+     cli::CmdMaintain},
 };
 
 const CliCommand *findCommand(const QString &name)
@@ -78,6 +83,9 @@ void printHelp(QTextStream &out)
            "  --yes            responde Sí a todas las preguntas\n"
            "  --help           muestra esta ayuda\n"
            "  --version        muestra la versión\n\n"
+           "Clave de acceso: cada orden, salvo init, la pide cuando la carpeta tiene clave; se\n"
+           "toma de la variable SORTEO_MESAS_CLAVE o se escribe en el terminal (sin eco, tres\n"
+           "intentos). init --key la toma de la misma variable o la pide dos veces.\n\n"
            "Códigos de salida: 0 correcto, 1 operación fallida o rechazada, 2 error de uso.\n";
 }
 
@@ -267,6 +275,11 @@ int cli::RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &
     CliInteraction ui(err, p.yes);
     CliContext ctx{store::ResolveProgramFolder(p.data), p.rest, p.yes, out, err, ui};
     try {
+        // `init` prepares a folder and asks for the key itself when it replaces tables.
+        if (cmd->run != cli::CmdInit) {
+            if (const int refused = cli::CheckAccess(ctx))
+                return refused;
+        }
         const int rc = cmd->run(ctx);
         out.flush();
         err.flush();

@@ -1,8 +1,12 @@
-// Commands on the program folder itself: init, status, general.
+// Commands on the program folder itself: init, status, general, maintain.
 #include "cli/Commands.h"
 
 #include "docx/DocxTemplates.h"
 #include "documents/DocumentPrint.h"
+#include "shell/AccessKey.h"
+#include "shell/ShellTexts.h"
+#include "store/Maintenance.h"
+#include "store/StoreTexts.h"
 #include "stations/GeneralData.h"
 #include "store/FieldValue.h"
 #include "store/ProgramFolder.h"
@@ -14,9 +18,12 @@
 int cli::CmdInit(CliContext &ctx)
 {
     bool force = false;
+    bool withKey = false;
     for (const QString &a : ctx.args) {
         if (a == QLatin1String("--force"))
             force = true;
+        else if (a == QLatin1String("--key"))
+            withKey = true;
         else
             return ctx.usage(QStringLiteral("ARGUMENTO DESCONOCIDO PARA init: ") + a);
     }
@@ -28,10 +35,25 @@ int cli::CmdInit(CliContext &ctx)
                "Para sustituirlas por tablas vacías (se pierden sus datos) use: init --force\n";
         return 1;
     }
+    // Replacing the tables of a folder that has a key needs that key: otherwise anybody
+    // could empty the folder, or put a key of his own on it.
+    if (store::HasTableFiles(ctx.folder)) {
+        if (const int refused = CheckAccess(ctx))
+            return refused;
+    }
+    QString key;
+    if (withKey) {
+        if (const int refused = NewKeyFromUser(ctx, &key))
+            return refused;
+    }
     store::InstallProgramFolder(ctx.folder);
     docx::WriteDefaultTemplates(QDir(ctx.folder).filePath(documents::TemplatesFolderName()));
     Store store(ctx.folder);
     store.open();
+    if (withKey) {
+        AccessKey(store.db()).setKey(key);
+        ctx.err << shell::text::KeyStored() << "\n";
+    }
     ctx.out << "Carpeta del programa preparada: " << folder << "\n"
             << "  " << store::AllTables().size() << " tablas y sus copias vacías en FICHEROS\n"
             << "  municipi: " << store.count(QStringLiteral("municipi"))
@@ -85,4 +107,41 @@ int cli::CmdGeneral(CliContext &ctx)
     for (const FieldDef &f : t.fields)
         ctx.out << f.name << "=" << store::FieldText(f, record.value(f.name)) << "\n";
     return 0;
+}
+
+namespace {
+
+// Counts the errors shown, so that a step that went on after one is not reported as a
+// clean run.
+class CountingInteraction : public Interaction
+{
+public:
+    explicit CountingInteraction(Interaction &ui) : m_ui(ui) {}
+    int errors = 0;
+    void warn(const QString &title, const QString &text) override { m_ui.warn(title, text); }
+    void error(const QString &title, const QString &text) override
+    {
+        ++errors;
+        m_ui.error(title, text);
+    }
+    void info(const QString &title, const QString &text) override { m_ui.info(title, text); }
+    bool ask(const QString &title, const QString &text) override { return m_ui.ask(title, text); }
+
+private:
+    Interaction &m_ui;
+};
+
+} // namespace
+
+int cli::CmdMaintain(CliContext &ctx)
+{
+    if (!ctx.args.isEmpty())
+        return ctx.usage(QStringLiteral("maintain NO ADMITE ARGUMENTOS"));
+    Store::requireTables(ctx.folder);
+    CountingInteraction ui(ctx.ui);
+    CliProgress progress(ctx.err);
+    store::RunMaintenance(ctx.folder, ui, progress);
+    progress.hide();
+    ctx.out << store::text::MaintenanceDone() << "\n";
+    return ui.errors == 0 ? 0 : 1;
 }

@@ -41,6 +41,69 @@ inline QString DrawNotMade()
                           "PULSANDO EL BOTON <INICIAR SORTEO>.");
 }
 
+// Access key.
+inline QString AccessDeniedTitle()
+{
+    return QStringLiteral("CONFIRMACION");
+}
+inline QString NotAuthorised()
+{
+    return QStringLiteral("Usuario no autorizado");
+}
+inline QString TooManyTries()
+{
+    return QStringLiteral("Numerosos intentos. ACCESO DENEGADO");
+}
+inline QString KeyNotValid()
+{
+    return QStringLiteral("Clave no válida");
+}
+inline QString KeyAndConfirmationNeeded()
+{
+    return QStringLiteral("Debe introducir la clave y confirmación");
+}
+inline QString KeyAndConfirmationDiffer()
+{
+    return QStringLiteral("La clave y confirmación introducida no coincide");
+}
+// The first start of a folder without a key, in the change-key window.
+inline QString FirstKey()
+{
+    return QStringLiteral("La carpeta del programa todavía no tiene clave de acceso.\n"
+                          "Escriba la clave (hasta seis caracteres) y confírmela.");
+}
+// The command line.
+inline QString KeyVariable()
+{
+    return QStringLiteral("SORTEO_MESAS_CLAVE");
+}
+inline QString NoKeyStored()
+{
+    return QStringLiteral("AVISO: la carpeta del programa no tiene clave de acceso. Póngala al "
+                          "abrir la ventana del programa o con la orden: init --key");
+}
+inline QString KeyRequired()
+{
+    return QStringLiteral("FALTA LA CLAVE DE ACCESO: póngala en la variable SORTEO_MESAS_CLAVE "
+                          "o ejecute la orden desde un terminal para escribirla.");
+}
+inline QString KeyPrompt()
+{
+    return QStringLiteral("Clave de acceso: ");
+}
+inline QString NewKeyPrompt()
+{
+    return QStringLiteral("Nueva clave de acceso (hasta seis caracteres): ");
+}
+inline QString ConfirmKeyPrompt()
+{
+    return QStringLiteral("Confirme la clave: ");
+}
+inline QString KeyStored()
+{
+    return QStringLiteral("Clave de acceso guardada.");
+}
+
 inline QString ManualFile()
 {
     return QStringLiteral("Manual del usuario.pdf");

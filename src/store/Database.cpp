@@ -181,11 +181,19 @@ Database::~Database() { close(); }
 
 void Database::open(const QString &path)
 {
+    openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Database::openExisting(const QString &path)
+{
+    openWith(path, SQLITE_OPEN_READWRITE);
+}
+
+void Database::openWith(const QString &path, int flags)
+{
     close();
     QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &m_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                                 SQLITE_OPEN_URI,
+    int rc = sqlite3_open_v2(p.constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                              nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));

@@ -79,6 +79,7 @@ public:
     Database &operator=(const Database &) = delete;
 
     void open(const QString &path); // creates the file when missing
+    void openExisting(const QString &path); // fails when the file is missing
     void close();
     bool isOpen() const { return m_db != nullptr; }
     sqlite3 *handle() const { return m_db; }
@@ -91,6 +92,7 @@ public:
     int changes() const;
 
 private:
+    void openWith(const QString &path, int flags);
     sqlite3 *m_db = nullptr;
 };
 

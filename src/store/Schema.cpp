@@ -93,7 +93,8 @@ std::vector<TableDef> buildTables()
                  {T("NOMBRETABLA", 50), T("IDTF", 50), T("VALOR", 100)},
                  {"NOMBRETABLA", "IDTF"},
                  {{"TABLAS_VALOR", {"NOMBRETABLA", "VALOR"}, false, true}}});
-    t.push_back({"USUARIO", "USUARIO", {T("nombre", 50), T("clave", 6)}, {}, {}});
+    // `clave` holds the hash of the key (shell/AccessKey.h), never the key itself.
+    t.push_back({"USUARIO", "USUARIO", {T("nombre", 50), T("clave", 128)}, {}, {}});
     return t;
 }
 

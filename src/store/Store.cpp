@@ -46,16 +46,21 @@ QStringList Store::missingTableFiles(const QString &folder)
     return missing;
 }
 
-void Store::open()
+void Store::requireTables(const QString &folder)
 {
-    close();
-    const QStringList missing = missingTableFiles(m_folder);
+    const QStringList missing = missingTableFiles(folder);
     if (!missing.isEmpty()) {
         throw StoreError(
             QStringLiteral("LA CARPETA DEL PROGRAMA %1 NO TIENE LAS TABLAS INSTALADAS (falta %2).\n"
                            "Prepárela antes con la orden: sorteo-mesas --data \"%1\" init")
-                .arg(QDir::toNativeSeparators(m_folder), missing.join(QStringLiteral(", "))));
+                .arg(QDir::toNativeSeparators(folder), missing.join(QStringLiteral(", "))));
     }
+}
+
+void Store::open()
+{
+    close();
+    requireTables(m_folder);
     m_db.open(m_folder + QLatin1Char('/') + kCatalog);
     // The rollback journal keeps a transaction over several table files atomic.
     if (m_db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(
@@ -71,11 +76,17 @@ void Store::open()
         attach(t.name);
 }
 
-void Store::close() { m_db.close(); }
+void Store::close()
+{
+    m_db.close();
+    m_locks.clear(); // after the connection: see TableFileLock
+}
 
 void Store::detach(const QString &table)
 {
-    m_db.exec(QStringLiteral("DETACH DATABASE ") + store::Table(table).schemaName());
+    const TableDef &t = store::Table(table);
+    m_db.exec(QStringLiteral("DETACH DATABASE ") + t.schemaName());
+    m_locks.erase(t.name);
 }
 
 void Store::attachFile(const QString &path, const QString &schema)
@@ -94,6 +105,7 @@ void Store::attachFile(const QString &path, const QString &schema)
 void Store::attach(const QString &table)
 {
     const TableDef &t = store::Table(table);
+    TableFileLock lock(tablePath(t.name), TableFileLock::Mode::Shared);
     attachFile(tablePath(t.name), t.schemaName());
     // Only what changes is written: a read-only folder stays readable.
     const QString mode =
@@ -103,6 +115,7 @@ void Store::attach(const QString &table)
     m_db.exec(QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(t.schemaName()));
     if (t.name == QLatin1String("cinta") || t.name == QLatin1String("cinta1"))
         m_db.exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(t.schemaName()));
+    m_locks.insert_or_assign(t.name, std::move(lock));
 }
 
 QStringList Store::lockedTableFiles() const

@@ -1,12 +1,15 @@
 #pragma once
 // The store: one connection on the program folder that attaches every table file
 // ("CINTA.DB" as schema t_cinta, ...), so SQL names the tables plainly ("select * from cinta").
-// A table is detached before its files are copied and attached again afterwards.
+// A table is detached before its files are copied and attached again afterwards. While a
+// table is attached the store holds its TableFileLock shared.
 
 #include "store/Database.h"
+#include "store/TableFileLock.h"
 
 #include <QString>
 #include <QStringList>
+#include <map>
 
 #include <memory>
 
@@ -22,6 +25,9 @@ public:
     QString tablePath(const QString &table) const; // folder + "/CINTA.DB"
     // Table files of the program folder that do not exist.
     static QStringList missingTableFiles(const QString &folder);
+    // Throws StoreError with a Spanish message naming the `init` command when a table file of
+    // the folder is missing.
+    static void requireTables(const QString &folder);
 
     // Opens the catalog file and attaches every table. Throws StoreError with a Spanish
     // message naming the `init` command when the folder has no tables.
@@ -57,4 +63,5 @@ public:
 private:
     QString m_folder;
     Database m_db;
+    std::map<QString, TableFileLock> m_locks; // by table name, while attached
 };

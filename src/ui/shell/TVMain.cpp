@@ -1,5 +1,10 @@
 #include "ui/shell/TVMain.h"
 
+#include "draw/MemberDraw.h"
+#include "shell/AccessKey.h"
+#include "store/Maintenance.h"
+#include "store/StoreTexts.h"
+#include "ui/shell/TVClave.h"
 #include "draw/RandomSource.h"
 #include "shell/ShellTexts.h"
 #include "store/ErrorText.h"
@@ -479,7 +484,11 @@ void TVMain::notReady(const QString &what)
 
 void TVMain::btClavesClick()
 {
-    notReady(QStringLiteral("Modificar clave de acceso"));
+    if (m_working)
+        return;
+    AccessKey key(m_store.db());
+    TVClave window(key, m_ui, TVClave::Start::CurrentKey, this);
+    window.exec();
 }
 
 void TVMain::btWordClick()
@@ -491,7 +500,51 @@ void TVMain::btWordClick()
 
 void TVMain::btMantenimientoClick()
 {
-    notReady(QStringLiteral("Mantenimiento de ficheros"));
+    if (m_working)
+        return;
+    TVGC progress(this);
+    std::exception_ptr failure;
+    {
+        WorkLock lock(progress, m_ui, [this](bool locked) { lockForMaintenance(locked); });
+        lock.phase(store::text::MaintenanceCaption());
+        // Every view is closed with the store: the tables are taken one by one for the
+        // maintenance alone.
+        m_store.close();
+        try {
+            store::RunMaintenance(m_store.folder(), lock, lock);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The views come back also after a failure: the tables not reached are as they were
+        // and the one that failed was left whole.
+        try {
+            m_store.open();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    reopenViews();
+    if (m_store.isOpen()) {
+        if (m_flow->currentDraw() > 0)
+            setUpResults(m_flow->currentDraw());
+        if (m_mode == Mode::List)
+            m_pg8->openView();
+    }
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &e) {
+            store::ShowError(m_ui, e);
+        }
+    }
+}
+
+void TVMain::lockForMaintenance(bool locked)
+{
+    lockForWork(locked);
+    // The grids read their rows from the store, closed meanwhile.
+    m_pages->setUpdatesEnabled(!locked);
 }
 
 void TVMain::lockForWork(bool locked)

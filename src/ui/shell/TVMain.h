@@ -124,6 +124,7 @@ private:
     QWidget *buildTitleStrip();
     QWidget *buildButtonBar();
     void notReady(const QString &what);
+    void lockForMaintenance(bool locked);
     void reopenViews();
     void drawRunEnded(const DrawRunResult &result);
 

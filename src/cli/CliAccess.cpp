@@ -1,0 +1,117 @@
+// The access key on the command line: taken from SORTEO_MESAS_CLAVE, else asked on the
+// terminal without echo (three tries); a folder without a key lets every command run and says
+// so.
+#include "cli/Commands.h"
+
+#include "shell/AccessKey.h"
+#include "shell/ShellTexts.h"
+#include "store/Database.h"
+#include "store/ErrorText.h"
+#include "store/Store.h"
+
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTries = 3;
+
+// Reads a line from the terminal without showing it.
+QString readHidden(const QString &prompt, QTextStream &err)
+{
+    err << prompt;
+    err.flush();
+    termios saved {};
+    const bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= tcflag_t(~ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    QByteArray line;
+    for (int c = std::fgetc(stdin); c != EOF && c != '\n'; c = std::fgetc(stdin))
+        line.append(char(c));
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    err << "\n";
+    err.flush();
+    return QString::fromLocal8Bit(line);
+}
+
+// The key of the environment variable, when it is set (even empty).
+bool keyFromEnvironment(QString *key)
+{
+    if (qEnvironmentVariableIsSet(qPrintable(shell::text::KeyVariable()))) {
+        *key = qEnvironmentVariable(qPrintable(shell::text::KeyVariable()));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int cli::CheckAccess(CliContext &ctx)
+{
+    if (!Store::missingTableFiles(ctx.folder).isEmpty())
+        return 0; // the command itself says that the folder has no tables
+    Database db;
+    bool stored = false;
+    try {
+        shell::OpenAccessTable(db, ctx.folder);
+        stored = AccessKey(db).hasKey();
+    } catch (const std::exception &e) {
+        ctx.err << store::ErrorText(e) << "\n";
+        return 1;
+    }
+    if (!stored) {
+        ctx.err << shell::text::NoKeyStored() << "\n";
+        return 0;
+    }
+    AccessKey access(db);
+    QString typed;
+    if (keyFromEnvironment(&typed)) {
+        if (access.check(typed))
+            return 0;
+        ctx.err << shell::text::NotAuthorised() << "\n";
+        return 1;
+    }
+    if (!isatty(STDIN_FILENO)) {
+        ctx.err << shell::text::KeyRequired() << "\n";
+        return 1;
+    }
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        if (access.check(readHidden(shell::text::KeyPrompt(), ctx.err)))
+            return 0;
+        ctx.err << (attempt < kTries ? shell::text::NotAuthorised()
+                                     : shell::text::TooManyTries())
+                << "\n";
+    }
+    return 1;
+}
+
+int cli::NewKeyFromUser(CliContext &ctx, QString *key)
+{
+    if (keyFromEnvironment(key)) {
+        if (!shell::NormaliseKey(*key).isEmpty())
+            return 0;
+        ctx.err << shell::text::KeyAndConfirmationNeeded() << "\n";
+        return 1;
+    }
+    if (!isatty(STDIN_FILENO)) {
+        ctx.err << shell::text::KeyRequired() << "\n";
+        return 1;
+    }
+    const QString first = readHidden(shell::text::NewKeyPrompt(), ctx.err);
+    const QString second = readHidden(shell::text::ConfirmKeyPrompt(), ctx.err);
+    if (shell::NormaliseKey(first).isEmpty() || shell::NormaliseKey(second).isEmpty()) {
+        ctx.err << shell::text::KeyAndConfirmationNeeded() << "\n";
+        return 1;
+    }
+    if (shell::NormaliseKey(first) != shell::NormaliseKey(second)) {
+        ctx.err << shell::text::KeyAndConfirmationDiffer() << "\n";
+        return 1;
+    }
+    *key = first;
+    return 0;
+}

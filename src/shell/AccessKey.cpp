@@ -1,0 +1,103 @@
+#include "shell/AccessKey.h"
+
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/Store.h"
+#include "util/TextUtils.h"
+
+#include <QDir>
+#include <sodium.h>
+#include <stdexcept>
+
+namespace {
+
+void initSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw StoreError(QStringLiteral("NO SE PUEDE INICIAR LA BIBLIOTECA DE CIFRADO (libsodium)"));
+}
+
+KeyHashCost g_cost = KeyHashCost::Interactive;
+
+} // namespace
+
+namespace shell {
+
+void SetKeyHashCost(KeyHashCost cost)
+{
+    g_cost = cost;
+}
+
+QString NormaliseKey(const QString &typed)
+{
+    return util::TrimBoth(util::FitWidth(util::UpperEs(typed), 6, QLatin1Char(' '), false));
+}
+
+QString HashKey(const QString &typed)
+{
+    initSodium();
+    const QByteArray key = NormaliseKey(typed).toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    const bool minimum = g_cost == KeyHashCost::Minimum;
+    if (crypto_pwhash_str(out, key.constData(), quint64(key.size()),
+                          minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          minimum ? crypto_pwhash_MEMLIMIT_MIN
+                                  : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw StoreError(QStringLiteral("NO HAY MEMORIA SUFICIENTE PARA CIFRAR LA CLAVE"));
+    return QString::fromLatin1(out);
+}
+
+bool KeyMatches(const QString &stored, const QString &typed)
+{
+    const QString key = NormaliseKey(typed);
+    const QByteArray hash = stored.trimmed().toLatin1();
+    if (key.isEmpty() || hash.isEmpty() || hash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    initSodium();
+    const QByteArray utf8 = key.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), quint64(utf8.size())) ==
+           0;
+}
+
+void OpenAccessTable(Database &db, const QString &folder)
+{
+    Store::requireTables(folder);
+    const QString path = QDir(folder).filePath(store::Table(QStringLiteral("USUARIO")).fileName());
+    db.openExisting(path);
+}
+
+} // namespace shell
+
+QString AccessKey::stored()
+{
+    return m_db.scalar(QStringLiteral("SELECT clave FROM USUARIO ORDER BY rowid LIMIT 1"))
+        .toString()
+        .trimmed();
+}
+
+bool AccessKey::hasKey()
+{
+    return !stored().isEmpty();
+}
+
+bool AccessKey::check(const QString &typed)
+{
+    return shell::KeyMatches(stored(), typed);
+}
+
+void AccessKey::setKey(const QString &typed)
+{
+    if (shell::NormaliseKey(typed).isEmpty())
+        throw std::invalid_argument("blank key");
+    const QString hash = shell::HashKey(typed);
+    Transaction tx(m_db);
+    const QVariant first = m_db.scalar(QStringLiteral("SELECT MIN(rowid) FROM USUARIO"));
+    if (first.isNull())
+        m_db.exec(QStringLiteral("INSERT INTO USUARIO (clave) VALUES (:clave)"),
+                  {{QStringLiteral("clave"), hash}});
+    else
+        m_db.exec(QStringLiteral("UPDATE USUARIO SET clave = :clave WHERE rowid = :id"),
+                  {{QStringLiteral("clave"), hash}, {QStringLiteral("id"), first}});
+    tx.commit();
+}
