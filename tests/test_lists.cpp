@@ -4,6 +4,7 @@
 #include "lists/ListRecord.h"
 #include "lists/ListSearch.h"
 #include "lists/ListView.h"
+#include "store/FolderLock.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
@@ -283,6 +284,20 @@ private Q_SLOTS:
         QVERIFY(r.badLength);
         QCOMPARE(rows(), 0);
         QCOMPARE(m_ui.messages.last().text, kDone);
+    }
+
+    void folderHeldByAnotherOperationRefusesTheLoad()
+    {
+        writeFile(path("good.txt"), {voter(), voter()});
+        QCOMPARE(load(path("good.txt")).rows, 2);
+        {
+            FolderLock other(m_dir.path() + "/prog", store::text::OpDraw());
+            const ListLoadResult r = load(path("good.txt"));
+            QVERIFY(r.failed);
+            QVERIFY2(m_ui.messages.last().text.contains(store::text::OpDraw()),
+                     qPrintable(m_ui.messages.last().text));
+        }
+        QCOMPARE(rows(), 2);
     }
 
     void refusals_data()

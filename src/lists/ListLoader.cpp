@@ -5,6 +5,7 @@
 #include "store/BulkInsert.h"
 #include "store/ErrorText.h"
 #include "store/FileOps.h"
+#include "store/FolderLock.h"
 #include "store/Store.h"
 #include "util/DateUtils.h"
 #include "util/Interaction.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 #include <optional>
 
 ListLoader::ListLoader(Store &store, Interaction &ui, Progress &progress)
@@ -46,6 +48,15 @@ ListLoadResult ListLoader::load(const QString &chosen)
 {
     const QString path = CleanPath(chosen);
     ListLoadResult result;
+    // The folder is the load's until it ends: another program's long operation refuses it.
+    std::unique_ptr<FolderLock> lock;
+    try {
+        lock = std::make_unique<FolderLock>(m_store.folder(), store::text::OpListLoad());
+    } catch (const std::exception &e) {
+        result.failed = true;
+        m_ui.error(lists::text::LoadTitle(), store::ErrorText(e));
+        return result;
+    }
     result.started = true;
     m_progress.phase(lists::text::LoadPhase());
     m_progress.count(QStringLiteral("0"));
