@@ -11,8 +11,12 @@
 #include "store/Store.h"
 #include "ui/census/PageCensus.h"
 #include "documents/DocumentPrint.h"
+#include "documents/MergeRecord.h"
+#include "store/Database.h"
 #include "ui/documents/PageDocuments.h"
 #include "ui/documents/TVAsisWord.h"
+#include "ui/documents/TVImprInd.h"
+#include "ui/documents/TVRBPrev.h"
 #include "ui/draw/PageDraw.h"
 #include "ui/draw/PageIncidents.h"
 #include "ui/draw/PageResults.h"
@@ -155,9 +159,19 @@ void TVMain::buildFrame()
     m_pg5 = new PageResults(m_store, m_ui, m_pages);
     m_pg6 = new PageIncidents(m_store, m_ui, m_pages);
     m_pg7 = new PageDocuments(m_store, m_ui, m_pages);
+    connect(m_pg5, &PageResults::printMember, this, &TVMain::printResultMember);
     connect(m_pg7, &PageDocuments::reportRequested, this,
-            [this] { notReady(QStringLiteral("Informe N.2")); });
+            [this](const MemberFilter &filter, int output) {
+                if (output == 0)
+                    ui::ShowCompositionReport(this, m_store, filter);
+                else
+                    ui::PrintCompositionReport(this, m_store, filter);
+            });
     m_pg8 = new PageList(m_store, m_ui, m_pages);
+    m_pg8->setClaimHandler([this](qint64 ordencarga) {
+        TVImprInd::Open(m_store, m_ui, this, documents::SourceCinta1(), ordencarga, 0,
+                        documents::ClaimTemplate());
+    });
     m_pg8->setWindowLock([this](bool locked) { lockForWork(locked); });
     for (QWidget *p : {static_cast<QWidget *>(m_pg0), static_cast<QWidget *>(m_pg1),
                        static_cast<QWidget *>(m_pg2), static_cast<QWidget *>(m_pg3),
@@ -475,11 +489,21 @@ void TVMain::AboutClick()
     about.exec();
 }
 
-void TVMain::notReady(const QString &what)
+void TVMain::printResultMember(qint64 rowId)
 {
-    m_ui.info(util::text::AppTitle(),
-              what + QStringLiteral(": esta opción todavía no está disponible "
-                                    "en esta versión."));
+    try {
+        Statement st = m_store.db().prepare(
+            QStringLiteral("SELECT ORDENCARGA, NUMSORTEO FROM result WHERE rowid=:r"));
+        st.bind(QStringLiteral(":r"), rowId);
+        if (!st.step())
+            return;
+        const qint64 ordencarga = st.integer(0);
+        const int numsorteo = int(st.integer(1));
+        TVImprInd::Open(m_store, m_ui, this, documents::SourceResult(), ordencarga, numsorteo,
+                        documents::AppointmentTemplate());
+    } catch (const std::exception &e) {
+        store::ShowError(m_ui, e);
+    }
 }
 
 void TVMain::btClavesClick()

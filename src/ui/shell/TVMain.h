@@ -123,8 +123,9 @@ private:
     void buildActions();
     QWidget *buildTitleStrip();
     QWidget *buildButtonBar();
-    void notReady(const QString &what);
     void lockForMaintenance(bool locked);
+    // "Imprimir modelo individualizado" on a member of the results page.
+    void printResultMember(qint64 rowId);
     void reopenViews();
     void drawRunEnded(const DrawRunResult &result);
 
