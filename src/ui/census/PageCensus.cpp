@@ -175,14 +175,7 @@ QWidget *PageCensus::buildToolStrip()
 
 QLineEdit *PageCensus::detail(const QString &field, int chars)
 {
-    auto *e = new QLineEdit;
-    e->setObjectName(QStringLiteral("d_") + field);
-    e->setReadOnly(true);
-    e->setProperty("field", field);
-    if (chars > 0)
-        e->setMaximumWidth(chars * fontMetrics().averageCharWidth() + 14);
-    m_details << e;
-    return e;
+    return m_details.add(field, chars, fontMetrics());
 }
 
 QWidget *PageCensus::buildPersonalTab()
@@ -289,22 +282,13 @@ QWidget *PageCensus::buildStationTab()
 
 QString PageCensus::detailText(const QString &field) const
 {
-    for (QLineEdit *e : m_details) {
-        if (e->property("field").toString() == field)
-            return e->text();
-    }
-    return QString();
+    return m_details.text(field);
 }
 
 void PageCensus::currentRowChanged()
 {
     const int row = m_grid->currentIndex().row();
-    for (QLineEdit *e : m_details) {
-        const QVariant v =
-            row >= 0 ? m_model->fieldValue(row, e->property("field").toString()) : QVariant();
-        e->setText(BigTableModel::displayText(v));
-        e->setCursorPosition(0);
-    }
+    m_details.show(*m_model, row);
     const ExclusionButton b = census::ExclusionButtonFor(*m_model, row);
     m_exclude->setText(b.caption);
     m_exclude->setToolTip(b.hint);

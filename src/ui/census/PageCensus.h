@@ -4,6 +4,7 @@
 // " Vista general " (grid), " Datos personales " and " Datos de la mesa ".
 
 #include "ui/shell/AssistantPage.h"
+#include "ui/widgets/DetailFields.h"
 
 #include <functional>
 #include <memory>
@@ -89,5 +90,5 @@ private:
     QLabel *m_count = nullptr;
     QTabWidget *m_tabs = nullptr;
     BigGrid *m_grid = nullptr;
-    QList<QLineEdit *> m_details;
+    DetailFields m_details;
 };

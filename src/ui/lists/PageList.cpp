@@ -137,14 +137,7 @@ QWidget *PageList::buildToolStrip()
 
 QLineEdit *PageList::detail(const QString &field, int chars)
 {
-    auto *e = new QLineEdit;
-    e->setObjectName(QStringLiteral("d_") + field);
-    e->setReadOnly(true);
-    e->setProperty("field", field);
-    if (chars > 0)
-        e->setMaximumWidth(chars * fontMetrics().averageCharWidth() + 14);
-    m_details << e;
-    return e;
+    return m_details.add(field, chars, fontMetrics());
 }
 
 QWidget *PageList::buildDetailTab()
@@ -215,22 +208,13 @@ QWidget *PageList::buildDetailTab()
 
 QString PageList::detailText(const QString &field) const
 {
-    for (QLineEdit *e : m_details) {
-        if (e->property("field").toString() == field)
-            return e->text();
-    }
-    return QString();
+    return m_details.text(field);
 }
 
 void PageList::currentRowChanged()
 {
     const int row = m_grid->currentIndex().row();
-    for (QLineEdit *e : m_details) {
-        const QVariant v =
-            row >= 0 ? m_model->fieldValue(row, e->property("field").toString()) : QVariant();
-        e->setText(BigTableModel::displayText(v).trimmed());
-        e->setCursorPosition(0);
-    }
+    m_details.show(*m_model, row);
     m_claim->setEnabled(row >= 0);
 }
 

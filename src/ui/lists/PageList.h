@@ -7,6 +7,7 @@
 // again when list mode is entered) and the sort column. The view is open only in list mode.
 
 #include "ui/shell/AssistantPage.h"
+#include "ui/widgets/DetailFields.h"
 #include "views/ViewStatement.h"
 
 #include <functional>
@@ -93,5 +94,5 @@ private:
     QLabel *m_count = nullptr;
     QTabWidget *m_tabs = nullptr;
     BigGrid *m_grid = nullptr;
-    QList<QLineEdit *> m_details;
+    DetailFields m_details{true};
 };
