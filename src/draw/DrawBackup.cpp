@@ -1,11 +1,13 @@
 #include "draw/DrawBackup.h"
 
 #include "draw/DrawTables.h"
+#include "draw/DrawTexts.h"
 #include "store/FileOps.h"
 #include "store/PendingWork.h"
 #include "store/Store.h"
 #include "util/Interaction.h"
 #include "util/TextUtils.h"
+#include "util/UtilTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +85,7 @@ QStringList draw::BackupMasks()
 BackupCopy draw::CopyDrawBackup(Store &store, Interaction &ui, Progress &progress,
                                 const QString &drawDateText, const QDateTime &now)
 {
-    progress.phase(QStringLiteral("  Haciendo copia seguridad sorteos ..."));
+    progress.phase(text::BackupPhase());
     const QString folder = store.folder();
     BackupCopy copy;
     copy.path = folder + QLatin1Char('/') + BackupFolderName(drawDateText, now);
@@ -97,15 +99,9 @@ BackupCopy draw::CopyDrawBackup(Store &store, Interaction &ui, Progress &progres
     progress.hide();
     const QString shown = util::UpperEs(QDir::toNativeSeparators(copy.path));
     if (copy.copied) {
-        ui.warn(QStringLiteral("Atención"),
-                QStringLiteral("PROCESO FINALIZADO.\nSE HA HECHO UNA COPIA DE LOS RESULTADOS DE "
-                               "LOS SORTEOS EN LA CARPETA \n") +
-                    shown);
+        ui.warn(util::text::Attention(), text::BackupDone(shown));
     } else {
-        ui.warn(QStringLiteral("Atención"),
-                QStringLiteral("PROCESO FINALIZADO.\nSE INTENTO REALIZAR SIN EXITO UNA COPIA DE "
-                               "SEGURIDAD CON\nLOS RESULTADOS DE LOS SORTEOS EN LA CARPETA ") +
-                    shown + QStringLiteral(". HAGA UNA COPIA ANTES DE CONTINUAR. \n"));
+        ui.warn(util::text::Attention(), text::BackupFailed(shown));
     }
     store.open();
     return copy;
@@ -145,11 +141,7 @@ void draw::CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bo
         store::ClearPendingWork(db, store::PendingDraw());
         tx.commit();
     }
-    ui.warn(QStringLiteral("Atención"),
-            QStringLiteral("EL SORTEO NO HA PODIDO SER REALIZADO POR NO EXISTIR SUFICIENTES\n"
-                           "MIEMBROS QUE CUMPLAN LOS REQUISITOS DE PRESIDENTES O VOCALES\n"
-                           "EN UNA O VARIAS DE LAS MESAS.\n\n"
-                           "A continuación se muestran las incidencias detectadas..."));
+    ui.warn(util::text::Attention(), text::NotEnoughMembers());
     const IncidentNotice notice = MuestraAvisoInc(db);
     result.outcome = DrawOutcome::Discarded;
     result.page = 6;
@@ -171,10 +163,7 @@ bool draw::FinishInterruptedDraw(Store &store, Interaction &ui, Progress &progre
     for (const PendingWork &w : store::ReadPendingWork(store.db())) {
         if (w.kind != store::PendingDraw())
             continue;
-        ui.warn(QStringLiteral("Atención"),
-                QStringLiteral("EL ÚLTIMO SORTEO SE INTERRUMPIÓ DESPUÉS DE GUARDAR SUS "
-                               "RESULTADOS.\nSE TERMINA AHORA: COPIA DE SEGURIDAD Y "
-                               "COMPROBACIÓN DE LAS INCIDENCIAS."));
+        ui.warn(util::text::Attention(), text::InterruptedRunFinished());
         DrawRunResult result;
         result.currentDraw = w.data.value(QStringLiteral("currentDraw")).toInt();
         QDateTime now = QDateTime::fromString(w.data.value(QStringLiteral("now")).toString(),

@@ -13,6 +13,18 @@ inline QString Limit(int reserveDraws)
                           "1 PRINCIPAL Y ") +
            QString::number(reserveDraws) + QStringLiteral(" DE RESERVA");
 }
+inline QString LimitTitle()
+{
+    return QStringLiteral("Nº sorteos");
+}
+inline QString RequirementsTitle()
+{
+    return QStringLiteral("Carga fichero CENSO");
+}
+inline QString StartQuestion()
+{
+    return QStringLiteral("¿ DESEA COMENZAR EL SORTEO ?");
+}
 inline QString Requirements()
 {
     return QStringLiteral("Cumplimente los apartados de MESAS ELECTORALES y REQUISITOS SORTEO");
@@ -44,6 +56,36 @@ inline QString Places(int places, char role)
 {
     return QString::number(places) + QStringLiteral(" plazas de ") +
            (role == 'P' ? QStringLiteral("PRESIDENTE/A") : QStringLiteral("VOCAL"));
+}
+// The backup and the verdict.
+inline QString BackupPhase()
+{
+    return QStringLiteral("  Haciendo copia seguridad sorteos ...");
+}
+inline QString BackupDone(const QString &shownFolder)
+{
+    return QStringLiteral("PROCESO FINALIZADO.\nSE HA HECHO UNA COPIA DE LOS RESULTADOS DE "
+                          "LOS SORTEOS EN LA CARPETA \n") +
+           shownFolder;
+}
+inline QString BackupFailed(const QString &shownFolder)
+{
+    return QStringLiteral("PROCESO FINALIZADO.\nSE INTENTO REALIZAR SIN EXITO UNA COPIA DE "
+                          "SEGURIDAD CON\nLOS RESULTADOS DE LOS SORTEOS EN LA CARPETA ") +
+           shownFolder + QStringLiteral(". HAGA UNA COPIA ANTES DE CONTINUAR. \n");
+}
+inline QString NotEnoughMembers()
+{
+    return QStringLiteral("EL SORTEO NO HA PODIDO SER REALIZADO POR NO EXISTIR SUFICIENTES\n"
+                          "MIEMBROS QUE CUMPLAN LOS REQUISITOS DE PRESIDENTES O VOCALES\n"
+                          "EN UNA O VARIAS DE LAS MESAS.\n\n"
+                          "A continuación se muestran las incidencias detectadas...");
+}
+inline QString InterruptedRunFinished()
+{
+    return QStringLiteral("EL ÚLTIMO SORTEO SE INTERRUMPIÓ DESPUÉS DE GUARDAR SUS "
+                          "RESULTADOS.\nSE TERMINA AHORA: COPIA DE SEGURIDAD Y "
+                          "COMPROBACIÓN DE LAS INCIDENCIAS.");
 }
 inline QString NoIncidents()
 {

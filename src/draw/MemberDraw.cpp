@@ -4,6 +4,7 @@
 #include "draw/DrawBackup.h"
 #include "draw/DrawSettings.h"
 #include "draw/DrawTables.h"
+#include "draw/DrawTexts.h"
 #include "draw/RandomSource.h"
 #include "stations/StationsTexts.h"
 #include "store/ErrorText.h"
@@ -259,10 +260,7 @@ qint64 cintaVersion(Database &db)
 
 void warnLimit(Interaction &ui, int reserveDraws)
 {
-    ui.warn(QStringLiteral("Nº sorteos"),
-            QStringLiteral("EL Nº MAXIMO DE SORTEOS INDICADO EN DATOS GENERALES ES:\n"
-                           "1 PRINCIPAL Y ") +
-                QString::number(reserveDraws) + QStringLiteral(" DE RESERVA"));
+    ui.warn(draw::text::LimitTitle(), draw::text::Limit(reserveDraws));
 }
 
 } // namespace
@@ -311,7 +309,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
     }
     // The member view of the draw page is the whole of `result`.
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM result")).toLongLong() == 0 &&
-        !ui.ask(QStringLiteral("Atención"), QStringLiteral("¿ DESEA COMENZAR EL SORTEO ?")))
+        !ui.ask(util::text::Attention(), draw::text::StartQuestion()))
         return result;
 
     bool incidentFlag = false;
@@ -338,9 +336,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
             if (!DrawRequirementsComplete(s, stations.size())) {
                 tx.commit(); // `inc` stays empty
                 progress.hide();
-                ui.warn(QStringLiteral("Carga fichero CENSO"),
-                        QStringLiteral("Cumplimente los apartados de MESAS ELECTORALES y "
-                                       "REQUISITOS SORTEO"));
+                ui.warn(draw::text::RequirementsTitle(), draw::text::Requirements());
                 return result;
             }
             if (!windowOk)
