@@ -48,8 +48,7 @@ def census_fingerprint(cinta, first_draw):
     h = hashlib.sha256()
     rows = cinta.execute(
         "SELECT DISTRITO, SECCION, MESA, FENACI, GRADOESCOLARIDAD, ORDENCARGA, EXCLUIRSORTEO, "
-        "TIPOFICHERO, NUMSORTEO FROM cinta "
-        "ORDER BY DISTRITO, SECCION, MESA, FENACI, GRADOESCOLARIDAD, ORDENCARGA")
+        "TIPOFICHERO, NUMSORTEO FROM cinta ORDER BY ORDENCARGA")
     for row in rows:
         row = list(row)
         if isinstance(row[8], int) and first_draw > 0 and row[8] >= first_draw:
