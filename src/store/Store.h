@@ -13,6 +13,11 @@
 
 #include <memory>
 
+namespace store {
+// The memory map of the census and list files (SQLite's largest): the whole file.
+constexpr qint64 kBigTableMapBytes = 2000000000;
+} // namespace store
+
 class Store
 {
 public:
