@@ -2,6 +2,7 @@
 // assistant's checks and questions, the stations page, keys, help and the exit question.
 // Message boxes are answered through the scripted Interaction.
 
+#include "draw/DrawMode.h"
 #include "shell/StartUp.h"
 #include "stations/GeneralData.h"
 #include "stations/Stations.h"
@@ -15,6 +16,7 @@
 #include "ui/shell/TVMain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -269,6 +271,33 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(path));
         QCOMPARE(x.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
         QVERIFY(x.button("btExportarExcel_mesas")->isEnabled());
+    }
+
+    // The verifiable draw option of the general data page is kept for the folder as it is
+    // changed, and shown again by a new window.
+    void verifiableDrawOption()
+    {
+        Window x;
+        x.open();
+        x.w->flow().showPage(1);
+        auto *option = x.find<QCheckBox>("cbSorteoVerificable");
+        auto *seed = x.find<QLineEdit>("eSemillaPublica");
+        QVERIFY(option && seed);
+        QVERIFY(!option->isChecked());
+        QVERIFY(!seed->isEnabled());
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        QVERIFY(seed->isEnabled());
+        QCOMPARE(draw::ReadDrawMode(x.store->db()), (DrawMode{true, QString()}));
+        x.type("eSemillaPublica", "  07 19 33  ");
+        QTest::keyClick(seed, Qt::Key_Return);
+        QCOMPARE(draw::ReadDrawMode(x.store->db()), (DrawMode{true, "07 19 33"}));
+        QVERIFY(x.ui.messages.isEmpty());
+        x.w->setLoggedIn(false);
+        x.w->close();
+        x.open();
+        x.w->flow().showPage(1);
+        QVERIFY(x.find<QCheckBox>("cbSorteoVerificable")->isChecked());
+        QCOMPARE(x.find<QLineEdit>("eSemillaPublica")->text(), QString("07 19 33"));
     }
 
     void helpAndModes()

@@ -25,8 +25,13 @@ const CliCommand kCommands[] = {
     {"load-census", "load-census CER [--cere CERE]  carga el censo (CER y, si se indica, CERE)",
      cli::CmdLoadCensus},
     {"stations", "stations [--csv]          muestra la tabla de mesas", cli::CmdStations},
-    {"draw", "draw [--yes] [--check]    realiza el sorteo (--check: comprueba sin sortear)",
+    {"draw",
+     "draw [--yes] [--check] [--seed TEXTO]\n"
+     "                            realiza el sorteo (--check: comprueba sin sortear;\n"
+     "                            --seed: sorteo verificable con esa semilla pública)",
      cli::CmdDraw},
+    {"verify", "verify [--draw N]         repite en memoria los sorteos verificables y los compara",
+     cli::CmdVerify},
     {"draws", "draws                     sorteos realizados: número, tipo, miembros, sustituciones",
      cli::CmdDraws},
     {"delete-draws", "delete-draws --yes        borra todos los sorteos realizados",

@@ -12,6 +12,7 @@ int CmdLoadCensus(CliContext &ctx);
 int CmdStations(CliContext &ctx);
 int CmdDraw(CliContext &ctx);
 int CmdDraws(CliContext &ctx);
+int CmdVerify(CliContext &ctx);
 int CmdDeleteDraws(CliContext &ctx);
 int CmdSubstitute(CliContext &ctx);
 int CmdRecover(CliContext &ctx);

@@ -97,6 +97,18 @@ inline QString Invalid()
                           "¡¡ Corrija las incidencias y repita el Sorteo. !!");
 }
 
+// The verifiable draw.
+inline QString VerifiableTitle()
+{
+    return QStringLiteral("Sorteo verificable");
+}
+inline QString SeedMissing()
+{
+    return QStringLiteral("EL SORTEO VERIFICABLE NECESITA UNA SEMILLA PÚBLICA.\n"
+                          "Escríbala en los datos generales (\"Semilla pública\") o en la "
+                          "orden draw --seed.");
+}
+
 // Kinds of draw and the role names.
 inline QString Principal()
 {

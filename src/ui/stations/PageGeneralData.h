@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+class DrawModeBox;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -50,5 +51,6 @@ private:
     QLineEdit *m_time = nullptr;
     QButtonGroup *m_reserve = nullptr;
     QCheckBox *m_cere = nullptr;
+    DrawModeBox *m_drawMode = nullptr; // the verifiable draw option and its seed
     bool m_showing = false;
 };
