@@ -14,6 +14,8 @@
 #include "ui/draw/PageResults.h"
 #include "ui/stations/PageStations.h"
 #include "ui/shell/TVMain.h"
+#include "ui/shell/TVRegistro.h"
+#include "store/AuditLog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTest>
 #include <QUrl>
 
@@ -318,6 +322,39 @@ private Q_SLOTS:
         QCOMPARE(x.w->page(), 0);
         QVERIFY(x.button("btSiguiente")->isVisible());
         QVERIFY(!x.find<QAction>("miSorteo")->isEnabled());
+    }
+
+    // "Ver" > "Registro de operaciones": the entries and the verdict of the chain, also on a
+    // log changed behind the program's back.
+    void operationLogWindow()
+    {
+        Window x;
+        store::AuditRecord(x.dir.path(), x.ui, "PRUEBA", {"uno: 1"}, "HECHO");
+        store::AuditRecord(x.dir.path(), x.ui, "PRUEBA", {"dos: 2"}, "HECHO");
+        x.open();
+        QString verdict;
+        int entries = -1;
+        auto look = [&] {
+            auto *log = qobject_cast<TVRegistro *>(QApplication::activeModalWidget());
+            if (!log)
+                return;
+            verdict = log->verdict();
+            entries = log->findChild<QTreeWidget *>("twRegistro")->topLevelItemCount();
+            log->accept();
+        };
+        QTimer::singleShot(0, look);
+        x.find<QAction>("miRegistro")->trigger();
+        QCOMPARE(entries, 3); // the start of the log and the two entries
+        QVERIFY2(verdict.startsWith("Cadena íntegra: 3 anotaciones"), qPrintable(verdict));
+
+        Database log;
+        log.openExisting(x.dir.filePath("REGISTRO.DB"));
+        log.exec("UPDATE registro SET DATOS='uno: 2' WHERE NUMERO=2");
+        log.close();
+        QTimer::singleShot(0, look);
+        x.find<QAction>("miRegistro")->trigger();
+        QVERIFY2(verdict.contains("ANOTACIÓN 2:"), qPrintable(verdict));
+        QVERIFY(x.ui.messages.isEmpty());
     }
 
     void exitWithAPendingStation()

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kCatalog = QStringLiteral("DBTESMO.DB");
+const QString kCatalog = Store::catalogFileName();
 
 QString uriFor(const QString &path)
 {
