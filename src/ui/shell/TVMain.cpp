@@ -584,6 +584,9 @@ void TVMain::lockForMaintenance(bool locked)
 void TVMain::lockForWork(bool locked)
 {
     m_working = locked;
+    // Every control of every page that could write to a table waits for the end of the work
+    // (the views may hold rows the work is replacing).
+    m_pages->setEnabled(!locked);
     for (QPushButton *b : {m_btPrevio, m_btSiguiente, m_btTerminar})
         b->setEnabled(!locked);
     for (QMenu *m : {m_miMesas, m_miVer, m_miAyuda})
@@ -594,9 +597,9 @@ void TVMain::lockForWork(bool locked)
 }
 
 // AssistantHooks: the pages' own work.
-void TVMain::commitTyping()
+bool TVMain::commitTyping()
 {
-    m_pg1->commitTyping();
+    return m_pg1->commitTyping();
 }
 void TVMain::refreshCensusCount(qint64 rows)
 {
@@ -657,8 +660,14 @@ void TVMain::reopenViews()
 
 void TVMain::drawRunEnded(const DrawRunResult &r)
 {
-    if (r.outcome == DrawOutcome::Stopped)
+    if (r.outcome == DrawOutcome::Stopped) {
+        // A run stopped at the limit of draws made the first draw current: "Siguiente" shows
+        // its results. Stopped before any draw existed, it stays as the option left it.
+        if (m_mode == Mode::Draw && m_flow->page() == 4 &&
+            m_pg4->listedDraws().contains(r.currentDraw))
+            m_btSiguiente->setEnabled(true);
         return;
+    }
     reopenViews();
     switch (r.outcome) {
     case DrawOutcome::Kept:
