@@ -52,6 +52,8 @@ const CliCommand kCommands[] = {
      "report [--draw N] [--dt1 N --dt2 N --sec1 S --sec2 S] --pdf FICHERO\n"
      "                            composición de las mesas (N.2) en PDF",
      cli::CmdReport, true},
+    {"draw-record", "draw-record --draw N --pdf FICHERO  acta del sorteo en PDF",
+     cli::CmdDrawRecord, true},
     {"load-list", "load-list FICHERO [--yes]  carga el fichero de exposición de listas",
      cli::CmdLoadList},
     {"list", "list [--order CAMPO] [--search TIPO VALOR...] [--match TIPO] --csv  filas de la "
@@ -65,6 +67,8 @@ const CliCommand kCommands[] = {
     {"maintain", "maintain                  mantenimiento de ficheros (compacta las tablas y\n"
                  "                            reconstruye sus claves e índices)",
      cli::CmdMaintain},
+    {"audit", "audit [--verify]          registro de operaciones; --verify comprueba su cadena",
+     cli::CmdAudit},
 };
 
 const CliCommand *findCommand(const QString &name)

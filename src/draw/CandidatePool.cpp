@@ -118,7 +118,7 @@ CandidateFilter draw::MakeCandidateFilter(const GeneralData &s, const BirthWindo
     f.p2 = QString::number(s.p2);
     f.v1 = QString::number(s.v1);
     f.v2 = QString::number(s.v2);
-    f.cerOnly = s.sortearCere == QLatin1String("N");
+    f.cerOnly = !s.drawsCere();
     return f;
 }
 

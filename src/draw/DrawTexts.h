@@ -220,4 +220,10 @@ inline QString NoProposed()
                           "ORDEN. ELIJA UNO DE LOS CANDIDATOS CON --from-draw Y --ordencarga:");
 }
 
+// Outcome in the operation log of a run that lacked members (it is discarded).
+inline QString AuditDiscarded()
+{
+    return QStringLiteral("DESCARTADO: faltan miembros en alguna mesa (incidencias)");
+}
+
 } // namespace draw::text

@@ -1,4 +1,5 @@
 #include "draw/MemberDraw.h"
+#include "draw/DrawAudit.h"
 
 #include "draw/CandidatePool.h"
 #include "draw/DrawBackup.h"
@@ -10,6 +11,7 @@
 #include "draw/RandomSource.h"
 #include "draw/SeededRandomSource.h"
 #include "stations/StationsTexts.h"
+#include "store/AuditLog.h"
 #include "store/ErrorText.h"
 #include "store/FolderLock.h"
 #include "store/PendingWork.h"
@@ -388,6 +390,9 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         // Committed with the draws: a kill before the verdict is finished at the next start.
         store::SetPendingWork(db, store::PendingDraw(),
                               PendingDrawData(incidentFlag, s.drawDateText, at, current));
+        store::AuditQueue(db, store::audit::Draw(),
+                          AuditDrawLines(db, result.drawsMade, incidentFlag),
+                          incidentFlag ? draw::text::AuditDiscarded() : store::audit::Done());
         tx.commit();
     } catch (const std::exception &e) {
         progress.hide();
@@ -400,6 +405,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         ui.error(util::text::AppTitle(), undoneText(store::ErrorText(e)));
         return result;
     }
+    store::AuditFlush(db, ui);
     CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, at, result);
     return result;
 }

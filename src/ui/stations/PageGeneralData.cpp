@@ -1,10 +1,13 @@
 #include "ui/stations/PageGeneralData.h"
 
 #include "shell/ShellTexts.h"
+#include "stations/GeneralData.h"
 #include "stations/GeneralDataFields.h"
+#include "stations/StationsTexts.h"
 #include "store/ErrorText.h"
 #include "store/Store.h"
 #include "ui/stations/DrawModeBox.h"
+#include "ui/widgets/DateField.h"
 #include "ui/widgets/FocusNext.h"
 #include "util/DateUtils.h"
 #include "util/Interaction.h"
@@ -12,10 +15,8 @@
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,12 +29,6 @@
 #include <QTimer>
 
 namespace {
-
-// The value a date picker shows for an empty date.
-QDate blankDate()
-{
-    return QDate(1899, 12, 30);
-}
 
 QString controlName(const QString &field)
 {
@@ -195,6 +190,7 @@ QWidget *PageGeneralData::makeControl(const QString &field)
                               12);
         m_time->installEventFilter(this);
         connect(m_time, &QLineEdit::textEdited, this, [this] {
+            m_timeRefused = false;
             m_record.setValue(QStringLiteral("HORASORTEO"), m_time->displayText());
         });
         w = m_time;
@@ -235,6 +231,7 @@ QWidget *PageGeneralData::makeControl(const QString &field)
     case GeneralFieldKind::Cere:
         m_cere = new QCheckBox(
             QString(f->label).replace(QStringLiteral(" en "), QStringLiteral("\nen ")), body());
+        // Ticked exactly when the draw takes the CERE voters (GeneralData::drawsCere).
         connect(m_cere, &QCheckBox::clicked, this, [this, field](bool on) {
             m_record.setValue(field, on ? QStringLiteral("S") : QStringLiteral("N"));
         });
@@ -261,21 +258,25 @@ QLineEdit *PageGeneralData::makeText(const QString &field, int width)
     return e;
 }
 
-QDateEdit *PageGeneralData::makeDate(const QString &field)
+DateField *PageGeneralData::makeDate(const QString &field)
 {
-    auto *d = new QDateEdit(body());
-    d->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    auto *d = new DateField(body());
     d->setDisplayFormat(stations::LongDateFormat());
-    d->setCalendarPopup(true);
-    d->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    d->calendarWidget()->setLocale(d->locale());
-    d->setMinimumDate(blankDate());
-    d->setSpecialValueText(QStringLiteral(" "));
-    connect(d, &QDateEdit::dateChanged, this, [this, field](const QDate &date) {
+    connect(d, &DateField::dateChanged, this, [this, field](const QDate &date) {
         if (!m_showing)
-            m_record.setValue(field, date == blankDate() ? QVariant() : QVariant(date));
+            m_record.setValue(field, date.isValid() ? QVariant(date) : QVariant());
     });
+    connect(d, &DateField::refused, this,
+            [this, field](const QString &text) { refuse(field, text); });
+    m_dates << d;
     return d;
+}
+
+void PageGeneralData::refuse(const QString &field, const QString &text)
+{
+    QString error;
+    GeneralData::ValueFromText(field, text, &error);
+    m_ui.warn(stations::text::ValueRefusedTitle(), error);
 }
 
 QComboBox *PageGeneralData::makeEducation(const QString &field)
@@ -312,11 +313,9 @@ void PageGeneralData::showRecord()
         case GeneralFieldKind::Age:
             static_cast<QLineEdit *>(w)->setText(v.isNull() ? QString() : v.toString());
             break;
-        case GeneralFieldKind::Date: {
-            const QDate d = v.toDate();
-            static_cast<QDateEdit *>(w)->setDate(d.isValid() ? d : blankDate());
+        case GeneralFieldKind::Date:
+            static_cast<DateField *>(w)->setDate(v.toDate());
             break;
-        }
         case GeneralFieldKind::Education:
             static_cast<QComboBox *>(w)->setCurrentIndex(stations::EducationIndex(v.toLongLong()));
             break;
@@ -331,27 +330,51 @@ void PageGeneralData::showRecord()
             break;
         }
         case GeneralFieldKind::Cere:
-            m_cere->setChecked(v.toString() == QLatin1String("S"));
+            m_cere->setChecked(GeneralData::FromRecord({{f.field, v}}).drawsCere());
             break;
         }
     }
     m_showing = false;
 }
 
-void PageGeneralData::timeFieldLeft()
+bool PageGeneralData::timeFieldLeft()
 {
-    const QString shown = m_record.leaveTimeField(m_time->displayText());
+    QString error;
+    const QString shown = m_record.leaveTimeField(m_time->displayText(), &error);
+    if (!error.isEmpty()) {
+        // Kept for correction; the field takes the focus back.
+        m_timeRefused = true;
+        m_ui.warn(stations::text::ValueRefusedTitle(), error);
+        QTimer::singleShot(0, m_time, [this] {
+            if (m_timeRefused && m_time->isEnabled() && m_time->isVisible())
+                m_time->setFocus(Qt::OtherFocusReason);
+        });
+        return false;
+    }
+    m_timeRefused = false;
     if (m_record.isEditing())
         m_time->setText(shown);
+    return true;
 }
 
-void PageGeneralData::commitTyping()
+bool PageGeneralData::commitTyping()
 {
     QWidget *focus = focusWidget();
+    bool accepted = true;
     if (focus == m_time)
-        timeFieldLeft();
+        accepted = timeFieldLeft();
+    else if (auto *date = qobject_cast<DateField *>(focus); date && m_dates.contains(date))
+        accepted = date->commit();
+    else if (m_timeRefused)
+        accepted = false;
+    // A field refused when it was left still holds its text: the page stays.
+    for (DateField *d : std::as_const(m_dates))
+        accepted = accepted && !d->holdsRefusedText();
+    if (!accepted)
+        return false;
     if (focus && isAncestorOf(focus))
         ui::FocusNext(focus);
+    return true;
 }
 
 bool PageGeneralData::eventFilter(QObject *watched, QEvent *event)
@@ -359,8 +382,12 @@ bool PageGeneralData::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_time) {
         if (event->type() == QEvent::FocusIn)
             QTimer::singleShot(0, m_time, [this] { m_time->setCursorPosition(5); });
-        else if (event->type() == QEvent::FocusOut)
-            timeFieldLeft();
+        else if (event->type() == QEvent::FocusOut) {
+            // A popup or another window taking the focus is no leaving of the field.
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+                timeFieldLeft();
+        }
     } else if (event->type() == QEvent::FocusIn) {
         // The education lists drop down on entry.
         if (auto *c = qobject_cast<QComboBox *>(watched);
@@ -376,7 +403,8 @@ bool PageGeneralData::eventFilter(QObject *watched, QEvent *event)
 
 void PageGeneralData::btGuardarCambiosClick()
 {
-    commitTyping();
+    if (!commitTyping())
+        return;
     m_record.edit();
     try {
         m_record.post(m_store.db());

@@ -136,7 +136,46 @@ void BigGrid::setGridModel(QAbstractItemModel *model, const QList<GridColumn> &c
         m_frozen->setColumnHidden(c, c >= m_frozenColumns);
     }
     m_frozen->setVisible(m_frozenColumns > 0);
+    m_natural.clear();
+    fitColumns();
     placeFrozen();
+}
+
+void BigGrid::setFitToWidth(bool fit)
+{
+    m_fit = fit;
+    fitColumns();
+}
+
+void BigGrid::fitColumns()
+{
+    if (!m_fit || !model())
+        return;
+    const int count = model()->columnCount();
+    if (m_natural.size() != count) {
+        m_natural.clear();
+        for (int c = 0; c < count; ++c)
+            m_natural << columnWidth(c);
+    }
+    const QFontMetrics header(horizontalHeader()->font());
+    int total = 0, slack = 0;
+    QList<int> least;
+    for (int c = 0; c < count; ++c) {
+        int title = 28;
+        for (const QString &line :
+             model()->headerData(c, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            title = qMax(title, header.horizontalAdvance(line) + 10);
+        least << qMin(title, m_natural[c]);
+        total += m_natural[c];
+        if (c >= m_frozenColumns)
+            slack += m_natural[c] - least[c];
+    }
+    const int excess = qMax(0, total - viewport()->width());
+    for (int c = m_frozenColumns; c < count; ++c) {
+        const int give = m_natural[c] - least[c];
+        const int narrowed = slack > 0 ? int((qint64(excess) * give + slack - 1) / slack) : 0;
+        setColumnWidth(c, m_natural[c] - qMin(give, narrowed));
+    }
 }
 
 void BigGrid::setTitlesClickable(bool clickable)
@@ -184,6 +223,7 @@ void BigGrid::placeFrozen()
 void BigGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    fitColumns();
     placeFrozen();
 }
 

@@ -25,6 +25,10 @@ public:
     // Draws the title of `column` bold with the sort image (-1: no title marked).
     void setMarkedTitle(int column);
     int markedTitle() const;
+    // While the columns are wider together than the grid, narrows the columns that are not
+    // frozen, each in proportion to what it has beyond its title, so that the last column is
+    // in view without scrolling sideways where the titles allow it.
+    void setFitToWidth(bool fit);
 
 Q_SIGNALS:
     void titleClicked(int column);
@@ -37,7 +41,10 @@ protected:
 private:
     int frozenWidth() const;
     void placeFrozen();
+    void fitColumns();
     int m_frozenColumns = 0;
+    bool m_fit = false;
+    QList<int> m_natural; // the widths set by setGridModel, before fitting
     QTableView *m_frozen;
     class CellStyles *m_styles = nullptr;
 };
