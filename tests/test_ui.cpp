@@ -2,6 +2,7 @@
 // assistant's checks and questions, the stations page, keys, help and the exit question.
 // Message boxes are answered through the scripted Interaction.
 
+#include "draw/DrawMode.h"
 #include "shell/StartUp.h"
 #include "stations/GeneralData.h"
 #include "stations/StationOps.h"
@@ -16,10 +17,13 @@
 #include "ui/draw/PageResults.h"
 #include "ui/stations/PageStations.h"
 #include "ui/shell/TVMain.h"
+#include "ui/shell/TVRegistro.h"
+#include "store/AuditLog.h"
 #include "ui/widgets/BigGrid.h"
 #include "ui/widgets/DateField.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -33,6 +37,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTest>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -562,6 +568,33 @@ private Q_SLOTS:
                  QString("09:30"));
     }
 
+    // The verifiable draw option of the general data page is kept for the folder as it is
+    // changed, and shown again by a new window.
+    void verifiableDrawOption()
+    {
+        Window x;
+        x.open();
+        x.w->flow().showPage(1);
+        auto *option = x.find<QCheckBox>("cbSorteoVerificable");
+        auto *seed = x.find<QLineEdit>("eSemillaPublica");
+        QVERIFY(option && seed);
+        QVERIFY(!option->isChecked());
+        QVERIFY(!seed->isEnabled());
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        QVERIFY(seed->isEnabled());
+        QCOMPARE(draw::ReadDrawMode(x.store->db()), (DrawMode{true, QString()}));
+        x.type("eSemillaPublica", "  07 19 33  ");
+        QTest::keyClick(seed, Qt::Key_Return);
+        QCOMPARE(draw::ReadDrawMode(x.store->db()), (DrawMode{true, "07 19 33"}));
+        QVERIFY(x.ui.messages.isEmpty());
+        x.w->setLoggedIn(false);
+        x.w->close();
+        x.open();
+        x.w->flow().showPage(1);
+        QVERIFY(x.find<QCheckBox>("cbSorteoVerificable")->isChecked());
+        QCOMPARE(x.find<QLineEdit>("eSemillaPublica")->text(), QString("07 19 33"));
+    }
+
     void helpAndModes()
     {
         Window x;
@@ -580,6 +613,39 @@ private Q_SLOTS:
         QCOMPARE(x.w->page(), 0);
         QVERIFY(x.button("btSiguiente")->isVisible());
         QVERIFY(!x.find<QAction>("miSorteo")->isEnabled());
+    }
+
+    // "Ver" > "Registro de operaciones": the entries and the verdict of the chain, also on a
+    // log changed behind the program's back.
+    void operationLogWindow()
+    {
+        Window x;
+        store::AuditRecord(x.dir.path(), x.ui, "PRUEBA", {"uno: 1"}, "HECHO");
+        store::AuditRecord(x.dir.path(), x.ui, "PRUEBA", {"dos: 2"}, "HECHO");
+        x.open();
+        QString verdict;
+        int entries = -1;
+        auto look = [&] {
+            auto *log = qobject_cast<TVRegistro *>(QApplication::activeModalWidget());
+            if (!log)
+                return;
+            verdict = log->verdict();
+            entries = log->findChild<QTreeWidget *>("twRegistro")->topLevelItemCount();
+            log->accept();
+        };
+        QTimer::singleShot(0, look);
+        x.find<QAction>("miRegistro")->trigger();
+        QCOMPARE(entries, 3); // the start of the log and the two entries
+        QVERIFY2(verdict.startsWith("Cadena íntegra: 3 anotaciones"), qPrintable(verdict));
+
+        Database log;
+        log.openExisting(x.dir.filePath("REGISTRO.DB"));
+        log.exec("UPDATE registro SET DATOS='uno: 2' WHERE NUMERO=2");
+        log.close();
+        QTimer::singleShot(0, look);
+        x.find<QAction>("miRegistro")->trigger();
+        QVERIFY2(verdict.contains("ANOTACIÓN 2:"), qPrintable(verdict));
+        QVERIFY(x.ui.messages.isEmpty());
     }
 
     void exitWithAPendingStation()

@@ -8,6 +8,7 @@
 #include "store/Maintenance.h"
 #include "store/StoreTexts.h"
 #include "stations/GeneralData.h"
+#include "store/AuditLog.h"
 #include "store/FieldValue.h"
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
@@ -50,6 +51,9 @@ int cli::CmdInit(CliContext &ctx)
     docx::WriteDefaultTemplates(QDir(ctx.folder).filePath(documents::TemplatesFolderName()));
     Store store(ctx.folder);
     store.open();
+    store::AuditRecord(store.db(), ctx.ui, store::audit::FolderPrepared(),
+                       {force ? shell::text::AuditTablesReplaced() : shell::text::AuditTablesNew()},
+                       store::audit::Done());
     if (withKey) {
         AccessKey(store.db()).setKey(key);
         ctx.err << shell::text::KeyStored() << "\n";

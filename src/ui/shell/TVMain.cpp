@@ -23,6 +23,7 @@
 #include "ui/lists/PageList.h"
 #include "ui/shell/PageWelcome.h"
 #include "ui/shell/TVAcercade.h"
+#include "ui/shell/TVRegistro.h"
 #include "ui/shell/TVGC.h"
 #include "ui/shell/WorkLock.h"
 #include "ui/stations/PageGeneralData.h"
@@ -289,6 +290,9 @@ void TVMain::buildActions()
     m_miListas->setVisible(false); // delivered hidden
     connect(m_miSorteo, &QAction::triggered, this, &TVMain::btSorteoClick);
     connect(m_miListas, &QAction::triggered, this, &TVMain::btListaElectoresClick);
+    QAction *miRegistro = m_miVer->addAction(QStringLiteral("&Registro de operaciones ..."));
+    miRegistro->setObjectName(QStringLiteral("miRegistro"));
+    connect(miRegistro, &QAction::triggered, this, &TVMain::RegistroClick);
 
     m_miAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     m_miAyuda->setObjectName(QStringLiteral("miAyuda"));
@@ -487,6 +491,12 @@ void TVMain::AboutClick()
 {
     TVAcercade about(this);
     about.exec();
+}
+
+void TVMain::RegistroClick()
+{
+    TVRegistro log(m_store.folder(), this);
+    log.exec();
 }
 
 void TVMain::printResultMember(qint64 rowId)

@@ -95,6 +95,7 @@ public Q_SLOTS:
     void btListaElectoresClick(); // list mode
     void HelpClick();             // "Manual del usuario.pdf"
     void AboutClick();
+    void RegistroClick(); // the operation log
     // Entries of later subsystems: change of key, document assistant, file maintenance.
     void btClavesClick();
     void btWordClick();

@@ -6,6 +6,7 @@
 #include "stations/StationsTexts.h"
 #include "store/ErrorText.h"
 #include "store/Store.h"
+#include "ui/stations/DrawModeBox.h"
 #include "ui/widgets/DateField.h"
 #include "ui/widgets/FocusNext.h"
 #include "util/DateUtils.h"
@@ -154,6 +155,8 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
     body2->setMaximumWidth(288);
     layout->addWidget(body2, 0, 1);
     layout->addWidget(req, 1, 0, 1, 2);
+    m_drawMode = new DrawModeBox(m_store, m_ui, body());
+    layout->addWidget(m_drawMode, 2, 0, 1, 2);
     layout->setColumnStretch(0, 5);
     layout->setColumnStretch(1, 3);
 
@@ -303,6 +306,7 @@ void PageGeneralData::load()
 {
     m_record.load(m_store.db());
     showRecord();
+    m_drawMode->load();
 }
 
 void PageGeneralData::showRecord()

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 
+class DrawModeBox;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -59,5 +60,6 @@ private:
     QList<DateField *> m_dates;
     QButtonGroup *m_reserve = nullptr;
     QCheckBox *m_cere = nullptr;
+    DrawModeBox *m_drawMode = nullptr; // the verifiable draw option and its seed
     bool m_showing = false;
 };
