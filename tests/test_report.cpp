@@ -426,6 +426,11 @@ private Q_SLOTS:
             QVERIFY2(text.contains(e), qPrintable(e + "\n---\n" + text));
         for (const QString &a : absent)
             QVERIFY2(!text.contains(a), qPrintable(a + "\n---\n" + text));
+        // The fingerprints end inside the right margin (18 mm: 544 of the page's 595 points).
+        const QString inside =
+            tool("pdftotext", {"-layout", "-x", "0", "-y", "0", "-W", "544", "-H", "842", pdf,
+                               "-"});
+        QVERIFY2(inside.contains(result), qPrintable(inside));
         QVERIFY2(text.contains(QRegularExpression("Fecha y hora de esta acta \\d\\d/\\d\\d/20")),
                  qPrintable(text));
         QVERIFY(runCli({"--data", data, "audit"}).out.contains("modelo: Acta del sorteo"));

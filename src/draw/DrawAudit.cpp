@@ -52,8 +52,10 @@ QStringList draw::AuditDrawLines(Database &db, const QList<int> &draws, bool inc
                                                            : QStringLiteral("no verificable"));
             if (proof->verifiable)
                 lines << store::audit::Field(QStringLiteral("semilla"), proof->seed);
-            lines << store::audit::Field(QStringLiteral("huella del censo"),
-                                         QString::fromLatin1(proof->censusFingerprint.toHex()));
+            if (!proof->censusFingerprint.isEmpty())
+                lines << store::audit::Field(
+                    QStringLiteral("huella del censo"),
+                    QString::fromLatin1(proof->censusFingerprint.toHex()));
             first = false;
         }
         lines << store::audit::Field(QStringLiteral("huella del resultado del sorteo %1").arg(n),

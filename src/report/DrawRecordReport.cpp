@@ -24,6 +24,7 @@ ReportFont font(double points, bool bold = false)
     return ReportFont{QStringLiteral("Arial"), points, bold};
 }
 
+// 64 hexadecimal digits at 7.5 points take about 102 mm: they fit the value column.
 ReportFont mono(double points)
 {
     return ReportFont{QStringLiteral("Liberation Mono"), points, false};
@@ -82,7 +83,7 @@ ReportBand heading(const DrawRecord &r, const QDateTime &now)
                     {QString(), report::text::DrawRecordNotVerifiableWhy()}});
     }
     y += lines(b, y, {{QStringLiteral("Huella del censo"), orNone(r.censusFingerprint)}},
-               mono(8.5));
+               mono(7.5));
     y += 3;
     b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Requisitos y opciones"), font(11, true));
     y += 7;
@@ -123,12 +124,12 @@ ReportBand closing(const DrawRecord &r)
     b.name = QStringLiteral("cierre");
     double y = 5;
     y += lines(b, y, {{QStringLiteral("Huella del resultado"), orNone(r.resultFingerprint)}},
-               mono(8.5));
+               mono(7.5));
     if (!r.drawnResultFingerprint.isEmpty() && r.drawnResultFingerprint != r.resultFingerprint)
         y += lines(b, y,
                    {{QStringLiteral("Huella al sortear"), r.drawnResultFingerprint},
                     {QString(), report::text::DrawRecordChangedSince()}},
-                   mono(8.5));
+                   mono(7.5));
     y += lines(b, y,
                {{QStringLiteral("Programa"),
                  QStringLiteral("sorteo-mesas, versión ") +
