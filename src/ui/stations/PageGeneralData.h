@@ -51,4 +51,5 @@ private:
     QButtonGroup *m_reserve = nullptr;
     QCheckBox *m_cere = nullptr;
     bool m_showing = false;
+    bool m_committing = false; // the focus moves on to store the field typed: no drop-down
 };

@@ -4,12 +4,12 @@
 #include "stations/StationOps.h"
 #include "stations/StationsSylk.h"
 #include "store/Store.h"
+#include "ui/shell/DesktopOpen.h"
 #include "ui/widgets/BigGrid.h"
 #include "util/Interaction.h"
 #include "util/UtilTexts.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -27,8 +27,7 @@ constexpr int kFirstFreeColumn = 3;
 } // namespace
 
 PageStations::PageStations(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(3, store, ui, parent),
-      m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+    : AssistantPage(3, store, ui, parent)
 {
     auto *note = new QLabel(
         QStringLiteral("En esta tabla han sido cargadas automáticamente todas  las mesas\n"
@@ -216,7 +215,7 @@ void PageStations::btExportarExcel_mesasClick()
     try {
         const QString path = stations::StationsExportPath(m_store.folder());
         stations::WriteStationsSylk(path, m_model.rows());
-        m_openUrl(QUrl::fromLocalFile(path));
+        ui::OpenFile(path, m_ui, m_openUrl);
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The read-only grid of every big table: two-line titles, column widths in characters (never
-// narrower than their titles), the frozen columns kept in place while scrolling sideways,
+// The read-only grid of every big table: two-line titles, column widths in characters of the
+// grid's own font (ui::CharsWidth; measured again when the font changes; never narrower than
+// their titles, bold and with the sort image included), the frozen columns kept in place while scrolling sideways,
 // alternating light grey rows, fixed row heights (so millions of rows cost nothing to lay
 // out), and each cell painted in the style its model gives in views::StyleRole (colours,
 // bold, struck through). Titles can be buttons (titleClicked) and one title can carry the
@@ -30,13 +31,16 @@ Q_SIGNALS:
     void titleClicked(int column);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 private:
+    void applyWidths();
     int frozenWidth() const;
     void placeFrozen();
+    QList<GridColumn> m_columns;
     int m_frozenColumns = 0;
     QTableView *m_frozen;
     class CellStyles *m_styles = nullptr;
