@@ -100,6 +100,9 @@ TVBusperso::TVBusperso(BigTableModel &census, Interaction &ui, QWidget *parent,
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
     ui::SetTabOrderByLayout(this);
+    // In the letters of the main window (a window of its own does not take them by itself).
+    if (parent)
+        setFont(parent->window()->font());
     resize(qMax(640, minimumSizeHint().width()), 260);
     if (parent)
         move(parent->window()->geometry().center() - rect().center());
