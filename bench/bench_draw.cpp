@@ -147,12 +147,16 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "uso: bench-draw CARPETA [ELECTORES] [MESAS]\n");
+        std::fprintf(stderr, "uso: bench-draw CARPETA [ELECTORES] [MESAS] [SEMILLA]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const qint64 voters = argc > 2 ? QByteArray(argv[2]).toLongLong() : 3000000;
     const int stations = argc > 3 ? QByteArray(argv[3]).toInt() : 5000;
+    // A seed makes the run verifiable (the seeded generator) instead of the ordinary one.
+    std::optional<DrawMode> mode;
+    if (argc > 4)
+        mode = DrawMode{true, QString::fromLocal8Bit(argv[4])};
     if (!store::HasTableFiles(folder))
         store::InstallProgramFolder(folder);
     Store store(folder);
@@ -193,10 +197,10 @@ int main(int argc, char *argv[])
     std::printf("CINTA.DB: %.0f MB\n", QFileInfo(store.tablePath("cinta")).size() / 1e6);
     BenchUi ui;
     PhaseTimes progress;
-    ClockRandomSource random;
+    SystemRandomSource random;
     progress.clock.start();
     t.start();
-    const DrawRunResult r = draw::RunMemberDraw(store, ui, progress, random);
+    const DrawRunResult r = draw::RunMemberDraw(store, ui, progress, random, QDateTime(), mode);
     const double seconds = t.nsecsElapsed() / 1e9;
     qint64 members = 0;
     for (int n : r.drawsMade)

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -23,9 +24,24 @@ public:
     bool ask(const QString &, const QString &) override { return false; }
 };
 
-double seconds(QElapsedTimer &t)
+double cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double cpuMark = 0;
+
+// Wall seconds since the last call, and in `cpu` the process's CPU seconds (what the step
+// costs whatever else the machine is running).
+double seconds(QElapsedTimer &t, double *cpu = nullptr)
 {
     const double s = t.nsecsElapsed() / 1e9;
+    const double now = cpuNow();
+    if (cpu)
+        *cpu = now - cpuMark;
+    cpuMark = now;
     t.restart();
     return s;
 }
@@ -52,23 +68,27 @@ int main(int argc, char *argv[])
     store.open();
     QElapsedTimer t;
     t.start();
+    cpuMark = cpuNow();
     auto model = lists::MakeListModel(store.db());
     model->setStatement(lists::InitialStatement());
     showFirstRows(*model);
     const int rows = model->rowCount();
-    std::printf("open the view and show its first rows: %d rows, %.3f s\n", rows, seconds(t));
+    double cpu = 0;
+    double wall = seconds(t, &cpu);
+    std::printf("open the view and show its first rows: %d rows, %.3f s (CPU %.3f s)\n", rows,
+                wall, cpu);
 
     double worst = 0;
     for (const GridColumn &c : model->columns()) {
         ViewStatement s = lists::InitialStatement();
         lists::SortBy(s, c.field);
-        t.restart();
+        seconds(t);
         model->setStatement(s);
         showFirstRows(*model);
-        const double secs = seconds(t);
+        const double secs = seconds(t, &cpu);
         worst = qMax(worst, secs);
-        std::printf("sort by %-24s %-45s %.3f s\n", qPrintable(c.field),
-                    qPrintable(s.order.join(QLatin1Char(','))), secs);
+        std::printf("sort by %-24s %-45s %.3f s (CPU %.3f s)\n", qPrintable(c.field),
+                    qPrintable(s.order.join(QLatin1Char(','))), secs, cpu);
     }
     std::printf("slowest sort: %.3f s\n", worst);
 
@@ -119,11 +139,12 @@ int main(int argc, char *argv[])
     searches.append({QStringLiteral("N.I.A. contains"), in});
     Silent ui;
     for (const auto &[name, search] : searches) {
-        t.restart();
+        seconds(t);
         lists::RunListSearch(*model, search, ui);
         showFirstRows(*model);
-        std::printf("search %-36s %8d rows %.3f s\n", qPrintable(name), model->rowCount(),
-                    seconds(t));
+        wall = seconds(t, &cpu);
+        std::printf("search %-36s %8d rows %.3f s (CPU %.3f s)\n", qPrintable(name),
+                    model->rowCount(), wall, cpu);
     }
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 class TestCensusPage : public QObject
@@ -169,6 +170,39 @@ private Q_SLOTS:
         QVERIFY(m_w->flow().previous());
         QCOMPARE(page()->census().rowCount(), 3000);
         QCOMPARE(page()->lbRegsCenso()->text(), QString("Regs: 3000"));
+    }
+
+    // A load over a census on screen: while it works the view holds rows being replaced, so
+    // nothing that writes to a table can be used, on this page or another.
+    void reloadLocksEveryWritingControl()
+    {
+        QCOMPARE(m_w->flow().page(), 2);
+        page()->grid()->setCurrentIndex(page()->grid()->model()->index(3, 0));
+        QVERIFY(page()->btIncExclElector()->isEnabled());
+        const QList<QWidget *> writers{page()->btIncExclElector(),
+                                       page()->btIniciarCarga(),
+                                       m_w->findChild<QPushButton *>("btImprimir"),
+                                       m_w->findChild<QPushButton *>("btGuardarCambios"),
+                                       m_w->findChild<QPushButton *>("btAnadir"),
+                                       m_w->findChild<QPushButton *>("btBorrar"),
+                                       m_w->findChild<QPushButton *>("btSiguiente")};
+        QStringList usableDuringLoad;
+        bool looked = false;
+        // Runs at the load's first paint of its progress.
+        QTimer::singleShot(0, this, [&] {
+            looked = true;
+            for (QWidget *w : writers)
+                if (w->isEnabled())
+                    usableDuringLoad << w->objectName();
+        });
+        m_ui.clear();
+        m_ui.answers = {true};
+        QTest::mouseClick(page()->btIniciarCarga(), Qt::LeftButton);
+        QVERIFY(looked);
+        QCOMPARE(usableDuringLoad, QStringList());
+        QCOMPARE(page()->lbRegsCenso()->text(), QString("Regs: 3000"));
+        for (QWidget *w : writers)
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     }
 };
 

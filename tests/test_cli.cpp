@@ -82,10 +82,16 @@ private Q_SLOTS:
         // A second init refuses, unless forced.
         QCOMPARE(run({"init", "--data", data()}).rc, 1);
         QCOMPARE(run({"init", "--force", "--data=" + data()}).rc, 0);
+        // The record starts with the legal ages and without the CERE voters in the draw.
+        r = run({"general", "--data", data()});
+        for (const char *line : {"EDAD1=18\n", "EDAD2=70\n", "SORTEARCERE=N\n"})
+            QVERIFY2(r.out.contains(line), line);
 
         r = run({"general", "--data", data(), "fechaelectoral=28/05/2023", "JUNTADE=Sevilla",
-                 "EDAD1=18", "CPOSTAYTO=4100123"});
+                 "EDAD1=18", "CPOSTAYTO=4100123", "HORASORTEO=9:5", "sortearcere=s"});
         QCOMPARE(r.rc, 0);
+        QVERIFY(r.out.contains("HORASORTEO=09:05\n")); // normalised as the page does
+        QVERIFY(r.out.contains("SORTEARCERE=S\n"));
         QVERIFY(r.out.contains("FECHAELECTORAL=28/05/2023\n"));
         QVERIFY(r.out.contains("JUNTADE=Sevilla\n"));
         QVERIFY(r.out.contains("EDAD1=18\n"));
@@ -98,12 +104,19 @@ private Q_SLOTS:
               QStringList{"EDAD1=20", "EDAD2=diez"}, QStringList{"EDAD1=20", "NOEXISTE=1"},
               QStringList{"EDAD1=20", "EDAD2=-2147483648"},
               QStringList{"EDAD1=20", "NUMSORTEOSRESERVA=2147483647"},
-              QStringList{"EDAD1=20", "HORASORTEO=25:99"}}) {
+              QStringList{"EDAD1=20", "HORASORTEO=25:99"},
+              QStringList{"EDAD1=20", "HORASORTEO=2599"},
+              QStringList{"EDAD1=20", "NUMSORTEOSRESERVA=7"},
+              QStringList{"EDAD1=20", "SORTEARCERE=X"}, QStringList{"EDAD1=20", "P_TITULO_1=9"},
+              QStringList{"EDAD1=20", "P_TITULO_1="}}) {
             r = run(QStringList{"--data", data(), "general"} + bad);
             QCOMPARE(r.rc, 2);
             QVERIFY(!r.err.isEmpty());
         }
-        QVERIFY(run({"--data", data(), "general"}).out.contains("EDAD1=18\n"));
+        r = run({"--data", data(), "general"});
+        for (const char *line : {"EDAD1=18\n", "HORASORTEO=09:05\n", "SORTEARCERE=S\n",
+                                 "P_TITULO_1=4\n", "NUMSORTEOSRESERVA=\n"})
+            QVERIFY2(r.out.contains(line), line);
     }
 
     void loadCensusAndStations()

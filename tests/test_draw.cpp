@@ -3,9 +3,15 @@
 #include "draw/DrawCheck.h"
 #include "draw/DrawBackup.h"
 #include "draw/DrawSettings.h"
+#include "draw/DrawProof.h"
+#include "draw/DrawSets.h"
 #include "draw/DrawTables.h"
+#include "draw/DrawTexts.h"
+#include "draw/DrawVerify.h"
 #include "draw/MemberDraw.h"
 #include "draw/RandomSource.h"
+#include "draw/SeededRandomSource.h"
+#include "draw/Substitution.h"
 #include "stations/GeneralData.h"
 #include "shell/StartUp.h"
 #include "store/FolderLock.h"
@@ -21,6 +27,7 @@
 #include <QtTest>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <memory>
 
 namespace {
@@ -177,6 +184,13 @@ private Q_SLOTS:
     void forecast_data();
     void forecast();
     void checkPredictsRun();
+    void verifiableDrawRepeats_data();
+    void verifiableDrawRepeats();
+    void verifiableDrawNeedsSeed();
+    void everyRunIsRecorded();
+    void verifyReportsSubstitutionsAndChanges();
+    void picksUniformAndIndependent_data();
+    void picksUniformAndIndependent();
 };
 
 void TestDraw::ordinals_data()
@@ -888,6 +902,257 @@ void TestDraw::checkPredictsRun()
     QVERIFY(seen[DrawForecast::Enough] > 0);
     QVERIFY(seen[DrawForecast::MayBeShort] > 0);
     QVERIFY(seen[DrawForecast::Short] > 0);
+}
+
+namespace {
+
+// A folder with two stations of 30 voters fit for both roles (1+2 presidents, 2+2 vocales)
+// and one reserve draw; `excluded` voters (load orders) are left out of the draw.
+void verifiableFolder(Fixture &f, const QList<qint64> &excluded = {})
+{
+    f.general({{"NUMSORTEOSRESERVA", 1}, {"V_TITULO_1", 4}});
+    f.station("A", 1, 2, 2, 2);
+    f.station("B", 1, 2, 2, 2);
+    f.voters("A", 1, 30);
+    f.voters("B", 101, 30);
+    for (qint64 ord : excluded)
+        f.db().exec(QStringLiteral("UPDATE cinta SET EXCLUIRSORTEO='S' WHERE ORDENCARGA=%1")
+                        .arg(ord));
+}
+
+DrawRunResult runVerifiable(Fixture &f, const QString &seed, RandomSource &random)
+{
+    f.ui.answers = {true};
+    return draw::RunMemberDraw(*f.store, f.ui, f.progress, random, f.now, DrawMode{true, seed});
+}
+
+QStringList bothDraws(Fixture &f)
+{
+    return f.members(1, "A") + f.members(1, "B") + f.members(2, "A") + f.members(2, "B");
+}
+
+// Records each (m, index) the draw asks for, passing the picks on.
+class RecordingRandom : public RandomSource
+{
+public:
+    explicit RecordingRandom(RandomSource &inner) : m_inner(inner) {}
+    quint32 pick(quint32 m) override { return pick(m, PickContext()); }
+    quint32 pick(quint32 m, const PickContext &c) override
+    {
+        const quint32 r = m_inner.pick(m, c);
+        picks.push_back({m, r});
+        return r;
+    }
+    std::vector<std::pair<quint32, quint32>> picks;
+
+private:
+    RandomSource &m_inner;
+};
+
+double chiSquareCritical(double df)
+{
+    // Wilson-Hilferty at z = 4.75 (p about 1e-6): a sound generator fails once in a million.
+    const double z = 4.75;
+    return df * std::pow(1 - 2 / (9 * df) + z * std::sqrt(2 / (9 * df)), 3);
+}
+
+double chiSquare(const std::vector<double> &cells)
+{
+    double total = 0;
+    for (double c : cells)
+        total += c;
+    const double expected = total / double(cells.size());
+    double chi2 = 0;
+    for (double c : cells)
+        chi2 += (c - expected) * (c - expected) / expected;
+    return chi2;
+}
+
+} // namespace
+
+void TestDraw::verifiableDrawRepeats_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QList<qint64>>("excluded");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("same seed, same folder") << "12 07 33 41" << QList<qint64>{} << true;
+    QTest::newRow("blanks around the seed") << "  12 07 33 41 " << QList<qint64>{} << true;
+    QTest::newRow("another seed") << "12 07 33 42" << QList<qint64>{} << false;
+    // The voter is not drawn in the first folder either: only the census differs.
+    QTest::newRow("one more voter excluded") << "12 07 33 41" << QList<qint64>{130} << false;
+}
+
+// Two folders prepared alike give the same appointments with the same seed; the seeded run
+// never asks the ordinary generator.
+void TestDraw::verifiableDrawRepeats()
+{
+    QFETCH(QString, seed);
+    QFETCH(QList<qint64>, excluded);
+    QFETCH(bool, same);
+    Fixture a, b;
+    verifiableFolder(a);
+    verifiableFolder(b, excluded);
+    FixedRandomSource unused;
+    QCOMPARE(runVerifiable(a, "12 07 33 41", unused).outcome, DrawOutcome::Kept);
+    QCOMPARE(runVerifiable(b, seed, unused).outcome, DrawOutcome::Kept);
+    QCOMPARE(unused.picks(), 0);
+    const QStringList first = bothDraws(a), second = bothDraws(b);
+    QCOMPARE(first.size(), 36);
+    QCOMPARE(second.size(), 36);
+    if (!excluded.isEmpty())
+        QVERIFY(!second.join(' ').contains(QStringLiteral(" 130")));
+    if (same)
+        QCOMPARE(second, first);
+    else
+        QVERIFY(second != first);
+}
+
+void TestDraw::verifiableDrawNeedsSeed()
+{
+    Fixture f;
+    verifiableFolder(f);
+    FixedRandomSource unused;
+    const DrawRunResult r = runVerifiable(f, "   ", unused);
+    QCOMPARE(r.outcome, DrawOutcome::Stopped);
+    QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages[0].text, draw::text::SeedMissing());
+}
+
+// An ordinary run records its draws too; the records go with the draws.
+void TestDraw::everyRunIsRecorded()
+{
+    Fixture f;
+    verifiableFolder(f);
+    const QByteArray census = draw::CensusFingerprint(f.db());
+    QVERIFY(!draw::ReadDrawProof(*f.store, 1));
+    QCOMPARE(f.run().outcome, DrawOutcome::Kept);
+    for (int n : {1, 2}) {
+        const std::optional<DrawProof> p = draw::ReadDrawProof(*f.store, n);
+        QVERIFY(p);
+        QVERIFY(!p->verifiable);
+        QVERIFY(p->seed.isEmpty());
+        QCOMPARE(p->firstDraw, 1);
+        QCOMPARE(p->censusFingerprint, census);
+        QCOMPARE(p->censusFingerprint, draw::CensusFingerprint(f.db(), 1));
+        QVERIFY(draw::CensusFingerprint(f.db()) != census); // the stamps are in
+        QCOMPARE(p->resultFingerprint, draw::ResultFingerprint(*f.store, n));
+        QCOMPARE(p->at, f.now);
+        QVERIFY(p->settingsText.contains("\nMESA=01\t001U\tB\t1\t2\t2\t2\n"));
+    }
+    draw::DeleteAllDraws(*f.store);
+    QVERIFY(!draw::ReadDrawProof(*f.store, 1));
+}
+
+void TestDraw::verifyReportsSubstitutionsAndChanges()
+{
+    Fixture f;
+    verifiableFolder(f);
+    f.general({{"NUMSORTEOSRESERVA", 2}});
+    FixedRandomSource unused;
+    QCOMPARE(runVerifiable(f, "bombo 4 8 15 16 23 42", unused).outcome, DrawOutcome::Kept);
+    QList<DrawVerification> v = draw::VerifyDraws(f.db());
+    QCOMPARE(v.size(), 3);
+    for (const DrawVerification &d : v) {
+        QVERIFY(d.ok());
+        QCOMPARE(d.positions, 18);
+        QCOMPARE(d.matching, 18);
+    }
+    // The first titular president of station A is replaced by his reserve of draw 2.
+    const qint64 mainRow = f.count("SELECT rowid FROM result WHERE numsorteo=1 AND mesa='A' "
+                                   "AND pv='P' AND ts='T'");
+    const MemberPosition main = draw::PositionOf(draw::ReadMemberRow(f.db(), "result", mainRow));
+    const qint64 reserveRow = draw::ProposedReserveRow(f.db(), main);
+    QVERIFY(reserveRow > 0);
+    f.ui.answers = {true};
+    QCOMPARE(draw::SustituirElector(*f.store, f.ui, mainRow, reserveRow, "PRESIDENTE",
+                                    QDate(2024, 5, 10)),
+             ReplaceOutcome::Done);
+    v = draw::VerifyDraws(f.db());
+    QCOMPARE(v.size(), 3);
+    for (const DrawVerification &d : v) {
+        QVERIFY2(d.ok(), qPrintable(QString::number(d.proof.draw)));
+        QCOMPARE(d.substitutions(), d.proof.draw <= 2 ? 1 : 0);
+        QCOMPARE(d.matching, d.proof.draw <= 2 ? 17 : 18);
+    }
+    // Two members of draw 3 swapped by hand: two differences there, nothing elsewhere.
+    Statement swap = f.db().prepare(
+        "SELECT rowid, ORDENCARGA FROM result WHERE numsorteo=3 AND mesa='B' AND pv='V' AND "
+        "ts='T' ORDER BY ORPV");
+    QList<std::pair<qint64, qint64>> rows;
+    while (swap.step())
+        rows.append({swap.integer(0), swap.integer(1)});
+    QCOMPARE(rows.size(), 2);
+    f.db().exec(QStringLiteral("UPDATE result SET ORDENCARGA=%1 WHERE rowid=%2")
+                    .arg(rows[1].second)
+                    .arg(rows[0].first));
+    f.db().exec(QStringLiteral("UPDATE result SET ORDENCARGA=%1 WHERE rowid=%2")
+                    .arg(rows[0].second)
+                    .arg(rows[1].first));
+    DrawVerification third = draw::VerifyDraws(f.db(), 3).value(0);
+    QCOMPARE(third.proof.draw, 3);
+    QVERIFY(!third.ok());
+    QCOMPARE(third.differences(), 2);
+    QCOMPARE(third.matching, 16);
+    QVERIFY(third.resultMatches); // the draw made again is still the draw recorded
+    // One more voter excluded after the draw: the census is no longer the draw's.
+    f.db().exec("UPDATE cinta SET EXCLUIRSORTEO='S' WHERE ORDENCARGA=(SELECT MIN(ORDENCARGA) "
+                "FROM cinta WHERE numsorteo=0)");
+    for (const DrawVerification &d : draw::VerifyDraws(f.db())) {
+        QVERIFY(!d.censusMatches);
+        QVERIFY(!d.ok());
+    }
+}
+
+void TestDraw::picksUniformAndIndependent_data()
+{
+    QTest::addColumn<bool>("seeded");
+    QTest::newRow("system generator") << false;
+    QTest::newRow("public seeds") << true;
+}
+
+// Many draws of 20 stations of 30 voters fit for both roles: every voter is appointed equally
+// often, and the second president drawn lies at every distance (in key order) from the first
+// equally often. The clock generator failed the second: the neighbour came too often.
+void TestDraw::picksUniformAndIndependent()
+{
+    QFETCH(bool, seeded);
+    Fixture f;
+    f.general({{"V_TITULO_1", 4}});
+    for (int s = 0; s < 20; ++s) {
+        const QString mesa(QChar('A' + s));
+        f.station(mesa, 1, 2, 2, 2);
+        f.voters(mesa, 1 + 100 * s, 30);
+    }
+    const QByteArray census = draw::CensusFingerprint(f.db());
+    const QString settings = draw::SettingsText(f.db(), 1);
+    std::vector<double> appointed(30, 0), gaps(29, 0);
+    SystemRandomSource system;
+    const int runs = 1000;
+    for (int run = 0; run < runs; ++run) {
+        SeededRandomSource publicSeed(
+            draw::RunKey(QStringLiteral("sesión %1").arg(run), census, settings));
+        RecordingRandom random(seeded ? static_cast<RandomSource &>(publicSeed)
+                                       : static_cast<RandomSource &>(system));
+        const QList<QList<VerifiedPosition>> made = draw::ReplayDraws(f.db(), random, 1, 1);
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made[0].size(), 20 * 9);
+        for (const VerifiedPosition &p : made[0])
+            ++appointed[size_t((p.expected - 1) % 100)];
+        // Per station: 9 picks, the first two of the presidents among 30 and then 29.
+        for (size_t i = 0; i + 1 < random.picks.size(); ++i) {
+            const auto [m1, r1] = random.picks[i];
+            const auto [m2, r2] = random.picks[i + 1];
+            if (m1 != 30 || m2 != 29)
+                continue;
+            const quint32 second = r2 < r1 ? r2 : r2 + 1; // its place before the first left
+            ++gaps[size_t((second + 30 - r1) % 30 - 1)];
+        }
+    }
+    QCOMPARE(std::accumulate(gaps.begin(), gaps.end(), 0.0), double(runs * 20));
+    const double a = chiSquare(appointed), g = chiSquare(gaps);
+    QVERIFY2(a < chiSquareCritical(29), qPrintable(QStringLiteral("appointments chi2 %1").arg(a)));
+    QVERIFY2(g < chiSquareCritical(28), qPrintable(QStringLiteral("gaps chi2 %1").arg(g)));
 }
 
 QTEST_GUILESS_MAIN(TestDraw)

@@ -274,10 +274,12 @@ private Q_SLOTS:
         QCOMPARE(m_w->currentDraw(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM result"), 2 * places);
         QVERIFY(page()->drawEntries().first()->isChecked());
-        // "Siguiente" follows the option: back to the list, the window is all free.
-        QVERIFY(!button("btSiguiente")->isEnabled());
-        page()->chooseNewDraw(false);
+        // After the limit "Siguiente" is usable: it shows the first draw.
         requireFreeWindow();
+        QVERIFY(button("btSiguiente")->isEnabled());
+        QTest::mouseClick(button("btSiguiente"), Qt::LeftButton);
+        QCOMPARE(m_w->page(), 5);
+        QCOMPARE(m_w->pageResults()->heading(), QString("Resultados del sorteo nº 1 - principal"));
     }
 
     void discardedRunShowsTheIncidents()

@@ -354,6 +354,51 @@ private Q_SLOTS:
         QCOMPARE(runCli({"--data", data, "report", "--dt1", "100", "--pdf", pdf}).rc, 2);
     }
 
+    // The record of a draw: what it states, checked in the PDF's text; the log notes it; a
+    // draw without members is refused and writes nothing.
+    void drawRecordPdf()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.path() + "/prog";
+        fillFolder(data);
+        {
+            Store store(data);
+            store.open();
+            store.exec("INSERT INTO inc (ID, INC) VALUES (1, 'SORTEO 2: FALTAN VOCALES EN LA "
+                       "MESA 01 001A A')");
+            stations::WriteGeneralData(store.db(), {{"NOMBRESECRETARIO", "LUISA RUIZ"},
+                                                    {"EDAD1", 18},
+                                                    {"EDAD2", 70}});
+        }
+        const QString pdf = dir.path() + "/acta.pdf";
+        Run r = runCli({"--data", data, "draw-record", "--draw", "1", "--pdf", pdf});
+        QVERIFY2(r.rc == 0, qPrintable(r.err));
+        const QString info = tool("pdfinfo", {pdf});
+        QVERIFY2(info.contains("Acta del sorteo") && info.contains("(A4)"), qPrintable(info));
+        const QString text = pdfPages(pdf).join("\n");
+        for (const QString &expected :
+             {QString("ACTA DEL SORTEO"), QString("Elecciones Locales"),
+              QString("Sorteo no verificable"), QString("Miembros designados"),
+              QString("de 18 a 70 años"), QString("FALTAN VOCALES EN LA MESA 01 001A A"),
+              QString("EL/LA SECRETARIO/A"), QString("Fdo.: LUISA RUIZ"),
+              QString("sorteo-mesas, versión ") + SORTEO_MESAS_VERSION}) {
+            QVERIFY2(text.contains(expected), qPrintable(expected + "\n---\n" + text));
+        }
+        QVERIFY2(text.contains(QRegularExpression("Sorteo número +1 \\(principal\\)")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("Miembros designados +27\n")), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("Fecha y hora de esta acta +\\d\\d/\\d\\d/20")),
+                 qPrintable(text));
+        QVERIFY(runCli({"--data", data, "audit"}).out.contains("modelo: Acta del sorteo"));
+
+        const QString none = dir.path() + "/none.pdf";
+        r = runCli({"--data", data, "draw-record", "--draw", "2", "--pdf", none});
+        QCOMPARE(r.rc, 1);
+        QVERIFY(r.err.contains("NO EXISTE EL SORTEO NÚMERO 2"));
+        QVERIFY(!QFile::exists(none));
+        QCOMPARE(runCli({"--data", data, "draw-record", "--pdf", none}).rc, 2);
+    }
+
 private:
     // A program folder with general data and the members of draw 1 in three stations.
     static void fillFolder(const QString &data)

@@ -9,6 +9,7 @@
 #include "stations/GeneralData.h"
 #include "stations/GeneralDataRecord.h"
 #include "stations/StationsModel.h"
+#include "stations/StationsTexts.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
@@ -32,7 +33,9 @@ QVariantMap completeRecord()
             {"P_TITULO_1", 4},
             {"P_TITULO_2", 4},
             {"V_TITULO_1", 3},
-            {"V_TITULO_2", 4}};
+            {"V_TITULO_2", 4},
+            {"EDAD1", 18},
+            {"EDAD2", 70}};
 }
 
 struct FakeHooks : AssistantHooks
@@ -40,7 +43,11 @@ struct FakeHooks : AssistantHooks
     QStringList calls;
     bool newDraw = true;
     void showPage(int index) override { calls << QString("show %1").arg(index); }
-    void commitTyping() override { calls << "commit"; }
+    bool commitTyping() override
+    {
+        calls << "commit";
+        return true;
+    }
     void refreshCensusCount(qint64 rows) override { calls << QString("census %1").arg(rows); }
     void resetCensusView() override { calls << "reset census"; }
     void refreshStationCount() override { calls << "stations"; }
@@ -155,6 +162,32 @@ private Q_SLOTS:
                                                "DATOS:\n\n- Fecha de las elecciones\n"));
         QVERIFY(ui.messages[0].text.endsWith("- Titulación de presidentes y vocales\n"
                                              "- Mesas Electorales"));
+    }
+
+    // Blank ages would fail every station at the draw: the page refuses them, and ages that
+    // leave nobody (from 70 up to below 18).
+    void agesChecked_data()
+    {
+        QTest::addColumn<QVariant>("edad1");
+        QTest::addColumn<QVariant>("edad2");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("18 to 70") << QVariant(18) << QVariant(70) << true;
+        QTest::newRow("both blank") << QVariant() << QVariant() << false;
+        QTest::newRow("upper blank") << QVariant(18) << QVariant() << false;
+        QTest::newRow("reversed") << QVariant(70) << QVariant(18) << false;
+        QTest::newRow("equal") << QVariant(40) << QVariant(40) << false;
+    }
+    void agesChecked()
+    {
+        QFETCH(QVariant, edad1);
+        QFETCH(QVariant, edad2);
+        QFETCH(bool, passes);
+        QVariantMap r = completeRecord();
+        r.insert("EDAD1", edad1);
+        r.insert("EDAD2", edad2);
+        FakeInteraction ui;
+        QCOMPARE(shell::CheckGeneralData(r, ui), passes);
+        QCOMPARE(ui.texts(), passes ? QStringList() : QStringList{stations::text::AgesMissing()});
     }
 
     void titleCharacterRunsUpAndDown()
@@ -394,7 +427,7 @@ private Q_SLOTS:
     void page3StaysWhenTheStationCannotBeStored()
     {
         Fixture fx;
-        fx.db().exec("INSERT INTO mesas (DT,SEC,MESA) VALUES ('01','010','A')");
+        fx.db().exec("INSERT INTO mesas (DT,SEC,MESA) VALUES ('01','010 ','A')");
         fx.stations.load(fx.db());
         fx.onPage(3);
         fx.stations.append(); // "01" "010" "A" again

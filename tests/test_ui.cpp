@@ -2,43 +2,55 @@
 // assistant's checks and questions, the stations page, keys, help and the exit question.
 // Message boxes are answered through the scripted Interaction.
 
+#include "draw/DrawMode.h"
 #include "shell/StartUp.h"
 #include "stations/GeneralData.h"
+#include "stations/StationOps.h"
 #include "stations/Stations.h"
+#include "stations/StationsTexts.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
+#include "support/ZipParts.h"
 #include "ui/draw/PageDraw.h"
 #include "ui/stations/PageGeneralData.h"
 #include "ui/draw/PageResults.h"
 #include "ui/stations/PageStations.h"
 #include "ui/shell/TVMain.h"
 #include "ui/shell/Translations.h"
+#include "ui/shell/TVRegistro.h"
+#include "store/AuditLog.h"
 #include "ui/census/PageCensus.h"
 #include "ui/census/TVBusperso.h"
 #include "ui/widgets/BigGrid.h"
+#include "ui/widgets/DateField.h"
 #include "ui/widgets/FocusNext.h"
 #include "views/BigTableModel.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTest>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -219,8 +231,8 @@ private Q_SLOTS:
         x.ui.clear();
 
         // Filled in but the save question answered No: the stored record is checked.
-        x.find<QDateEdit>("cFechaelectoral")->setDate(QDate(2023, 5, 28));
-        x.find<QDateEdit>("cFechasorteo")->setDate(QDate(2023, 4, 28));
+        x.find<DateField>("cFechaelectoral")->setDate(QDate(2023, 5, 28));
+        x.find<DateField>("cFechasorteo")->setDate(QDate(2023, 4, 28));
         x.type("cJuntade", "TALAVERA");
         x.type("cTipoelecciones", "MUNICIPALES");
         x.type("cHorasorteo", "7");
@@ -234,8 +246,8 @@ private Q_SLOTS:
         x.ui.clear();
 
         // Again, answered Yes: stored, then the census check of page 2.
-        x.find<QDateEdit>("cFechaelectoral")->setDate(QDate(2023, 5, 28));
-        x.find<QDateEdit>("cFechasorteo")->setDate(QDate(2023, 4, 28));
+        x.find<DateField>("cFechaelectoral")->setDate(QDate(2023, 5, 28));
+        x.find<DateField>("cFechasorteo")->setDate(QDate(2023, 4, 28));
         x.type("cJuntade", "TALAVERA");
         x.type("cTipoelecciones", "MUNICIPALES");
         x.type("cHorasorteo", "9");
@@ -260,15 +272,16 @@ private Q_SLOTS:
         QCOMPARE(x.w->page(), 3);
         QCOMPARE(x.find<QLabel>("lbMesas")->text(), QString("Mesas: 1"));
 
-        // Stations: a new one edited and left by the save question.
+        // Stations: a new one edited and left by the save question. The count is of the
+        // stations stored.
         x.click("btAnadir");
-        QCOMPARE(x.find<QLabel>("lbMesas")->text(), QString("Mesas: 2"));
+        QCOMPARE(x.find<QLabel>("lbMesas")->text(), QString("Mesas: 1"));
         QCOMPARE(x.find<QLineEdit>("cSEC")->text(), QString("010"));
         x.type("cVocal", "3");
         x.ui.answers = {true};
         x.click("btSiguiente");
         QCOMPARE(x.kinds(), QStringList{"ask:Guardar cambios"});
-        QCOMPARE(x.store->scalar("SELECT VOCAL FROM mesas WHERE SEC='010'").toInt(), 3);
+        QCOMPARE(x.store->scalar("SELECT VOCAL FROM mesas WHERE SEC='010 '").toInt(), 3);
         QCOMPARE(x.w->page(), 4);
         x.ui.clear();
 
@@ -486,10 +499,270 @@ private Q_SLOTS:
         x.ui.clear();
 
         x.click("btExportarExcel_mesas");
-        const QString path = x.dir.filePath("MESAS.XLS");
-        QVERIFY(QFile::exists(path));
-        QCOMPARE(x.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QVERIFY(QFile::exists(x.dir.filePath("MESAS.XLS")));
+        const QString workbook = x.dir.filePath("MESAS.xlsx");
+        QCOMPARE(x.opened, QList<QUrl>{QUrl::fromLocalFile(workbook)});
         QVERIFY(x.button("btExportarExcel_mesas")->isEnabled());
+    }
+
+    // The grid's frozen key columns and its number columns are one table: every row at the
+    // same height and place in both parts, so a station's numbers stand beside it.
+    void stationsGridRowsLineUp()
+    {
+        Window x;
+        for (int i = 1; i <= 40; ++i)
+            x.store->exec(QString("INSERT INTO mesas VALUES ('01','%1 ','A',1,2,2,2,%2)")
+                              .arg(i, 3, 10, QChar('0'))
+                              .arg(500 + i));
+        x.open();
+        x.w->flow().showPage(3);
+        auto *grid = x.find<BigGrid>("dgMesas");
+        QTableView *frozen = grid->frozenPart();
+        QVERIFY(frozen->isVisible());
+        QCOMPARE(frozen->horizontalHeader()->height(), grid->horizontalHeader()->height());
+        grid->verticalScrollBar()->setValue(7);
+        for (int r = 0; r < 40; ++r) {
+            QCOMPARE(frozen->rowHeight(r), grid->rowHeight(r));
+            QCOMPARE(frozen->rowViewportPosition(r), grid->rowViewportPosition(r));
+        }
+        // The last column is in view without scrolling sideways.
+        grid->horizontalScrollBar()->setValue(0);
+        const int last = grid->model()->columnCount() - 1;
+        QVERIFY2(grid->columnViewportPosition(last) + grid->columnWidth(last) <=
+                     grid->viewport()->width(),
+                 qPrintable(QString("%1 + %2 > %3")
+                                .arg(grid->columnViewportPosition(last))
+                                .arg(grid->columnWidth(last))
+                                .arg(grid->viewport()->width())));
+    }
+
+    // After a delete the grid shows the table, and the export writes the table: the SYLK
+    // file and a workbook (.xlsx) whose cells are the stations stored.
+    void deleteShowsTheTableAndTheExportWritesIt()
+    {
+        Window x;
+        for (const char *sec : {"001", "002", "003"})
+            x.store->exec(QString("INSERT INTO mesas VALUES ('01','%1 ','A',1,2,2,2,7)").arg(sec));
+        x.open();
+        x.w->flow().showPage(3);
+        QTableView *grid = x.find<QTableView>("dgMesas");
+        grid->selectRow(1);
+        QCOMPARE(x.find<QLineEdit>("cSEC")->text(), QString("002"));
+        x.store->exec("INSERT INTO mesas VALUES ('02','001 ','B',1,2,2,2,9)"); // another program
+        x.ui.answers = {true};
+        x.click("btBorrar");
+        QStringList shown;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            shown << grid->model()->index(r, 0).data().toString() +
+                         grid->model()->index(r, 1).data().toString() +
+                         grid->model()->index(r, 2).data().toString();
+        QCOMPARE(shown, (QStringList{"01001 A", "01003 A", "02001 B"}));
+        QCOMPARE(x.find<QLabel>("lbMesas")->text(), QString("Mesas: 3"));
+        QCOMPARE(x.find<QLineEdit>("cSEC")->text(), QString("003")); // took the deleted place
+
+        x.store->exec("UPDATE mesas SET NUMELECTORES=812 WHERE DT='02'"); // after the delete
+        x.click("btExportarExcel_mesas");
+        QCOMPARE(x.ui.messages.size(), 1); // the delete question only
+        QFile sylk(x.dir.filePath("MESAS.XLS"));
+        QVERIFY(sylk.open(QIODevice::ReadOnly));
+        const QByteArray sylkText = sylk.readAll();
+        QVERIFY(sylkText.contains("C;Y4;X8;K812"));
+        QVERIFY(!sylkText.contains("\"002 \""));
+
+        const QHash<QString, QByteArray> book = ReadZipParts(x.dir.filePath("MESAS.xlsx"));
+        for (const char *part : {"[Content_Types].xml", "xl/workbook.xml",
+                                 "xl/worksheets/sheet1.xml", "xl/styles.xml"})
+            QVERIFY2(book.contains(part), part);
+        // Cell texts, in the sheet's order of cells (shared strings by index).
+        QStringList strings;
+        QXmlStreamReader shared(book.value("xl/sharedStrings.xml"));
+        while (!shared.atEnd())
+            if (shared.readNext() == QXmlStreamReader::StartElement && shared.name() == u"t")
+                strings << shared.readElementText();
+        QStringList cells;
+        QXmlStreamReader sheet(book.value("xl/worksheets/sheet1.xml"));
+        QString type;
+        while (!sheet.atEnd()) {
+            sheet.readNext();
+            if (!sheet.isStartElement())
+                continue;
+            if (sheet.name() == u"c")
+                type = sheet.attributes().value("t").toString();
+            else if (sheet.name() == u"v") {
+                const QString v = sheet.readElementText();
+                cells << (type == "s" ? strings.value(v.toInt()) : v);
+            }
+        }
+        QCOMPARE(cells.mid(0, 8).join('|'),
+                 QString("DIS\nTRITO|SECC\nSUBS|ME\nSA|NUMERO\nPRESIDENTES|"
+                         "Nº PRESIDENTES\nSUPLENTES|NUMERO\nVOCALES|Nº  VOCALES\nSUPLENTES|"
+                         "NUMERO\nELECTORES"));
+        QCOMPARE(cells.mid(8).join('|'), QString("01|001 |A|1|2|2|2|7|"
+                                                 "01|003 |A|1|2|2|2|7|"
+                                                 "02|001 |B|1|2|2|2|812"));
+    }
+
+    // The section typed on the page is stored as the census stores it; an incomplete key is
+    // refused with its reason; a repeated station shows its error once; the count is of the
+    // stations stored.
+    void stationKeyTypedOnThePage()
+    {
+        Window x;
+        x.voter("010");
+        stations::RebuildStationsFromCensus(x.store->db());
+        x.open();
+        x.w->flow().showPage(3);
+        QCOMPARE(x.find<QLabel>("lbMesas")->text(), QString("Mesas: 1"));
+        x.click("btAnadir");
+        QCOMPARE(x.find<QLabel>("lbMesas")->text(), QString("Mesas: 1"));
+        x.type("cDT", "7");
+        x.click("btGuardar");
+        QCOMPARE(x.ui.texts(), QStringList{stations::text::DistrictIncomplete("7")});
+        QCOMPARE(x.store->count("mesas"), 1);
+        x.ui.clear();
+
+        // The default key is the census' own station: refused once, as a repeated key.
+        x.type("cDT", "01");
+        x.click("btGuardar");
+        QCOMPARE(x.kinds(), QStringList{"error:Sorteo de mesas electorales"});
+        QCOMPARE(x.ui.texts(), QStringList{stations::StationKeyViolationText("01", "010 ", "A")});
+        QCOMPARE(x.find<QLabel>("lbMesas")->text(), QString("Mesas: 1"));
+        x.ui.clear();
+
+        x.type("cSEC", "12");
+        x.click("btGuardar");
+        QCOMPARE(x.ui.texts(), QStringList{stations::text::SectionIncomplete("12")});
+        x.ui.clear();
+        x.type("cSEC", "012");
+        x.click("btGuardar");
+        QVERIFY(x.ui.messages.isEmpty());
+        QCOMPARE(x.store->scalar("SELECT SEC FROM mesas WHERE SEC LIKE '012%'").toString(),
+                 QString("012 "));
+        QCOMPARE(x.find<QLabel>("lbMesas")->text(), QString("Mesas: 2"));
+    }
+
+    // The CERE box shows what the draw will do: only "N" leaves the CERE voters out, so a
+    // blank value shows ticked. A new folder starts with "N" and the legal ages.
+    void cereBoxMeansWhatTheDrawDoes()
+    {
+        {
+            Window x;
+            const GeneralData g = GeneralData::Read(x.store->db());
+            QCOMPARE(g.sortearCere, QString("N"));
+            QCOMPARE(g.edad1, 18);
+            QCOMPARE(g.edad2, 70);
+            x.open();
+            QVERIFY(!x.find<QCheckBox>("cSortearcere")->isChecked());
+        }
+        Window x;
+        x.store->exec("UPDATE miembros SET SORTEARCERE=NULL");
+        x.open();
+        QVERIFY(x.find<QCheckBox>("cSortearcere")->isChecked());
+        QVERIFY(GeneralData::Read(x.store->db()).drawsCere());
+    }
+
+    // Dates are typed dd/mm/yyyy and kept; Tab leaves the field; an impossible date is refused
+    // with its reason and stays for correction; an empty date's calendar opens on today.
+    void datesTyped()
+    {
+        Window x;
+        x.open();
+        x.w->flow().showPage(1);
+        auto *election = x.find<DateField>("cFechaelectoral");
+        auto *drawDate = x.find<DateField>("cFechasorteo");
+        QVERIFY(election && drawDate);
+        election->setFocus();
+        QTRY_VERIFY(election->hasFocus());
+        QTest::keyClicks(election, "07/06/2026");
+        QTest::keyClick(election, Qt::Key_Tab);
+        QVERIFY(!election->hasFocus());
+        QCOMPARE(x.w->pageGeneralData()->record().value("FECHAELECTORAL").toDate(),
+                 QDate(2026, 6, 7));
+        QCOMPARE(election->text(), QString("domingo , 07 de junio de 2026"));
+        QVERIFY(x.ui.messages.isEmpty());
+
+        drawDate->setFocus();
+        QTRY_VERIFY(drawDate->hasFocus());
+        QTest::keyClicks(drawDate, "31/02/2025");
+        QTest::keyClick(drawDate, Qt::Key_Tab);
+        QCOMPARE(x.ui.texts(), QStringList{stations::text::DateRefused("31/02/2025")});
+        QCOMPARE(drawDate->text(), QString("31/02/2025"));
+        QTRY_VERIFY(drawDate->hasFocus()); // back for correction
+        QVERIFY(x.w->pageGeneralData()->record().value("FECHASORTEO").isNull());
+        // Saving is refused while the field holds it.
+        x.ui.clear();
+        x.click("btGuardarCambios");
+        QVERIFY(stations::ReadGeneralData(x.store->db()).value("FECHASORTEO").isNull());
+        QCOMPARE(x.ui.texts(), QStringList{stations::text::DateRefused("31/02/2025")});
+        // Corrected, it is kept.
+        drawDate->setFocus();
+        drawDate->selectAll();
+        QTest::keyClicks(drawDate, "28/02/2025");
+        x.ui.clear();
+        x.click("btGuardarCambios");
+        QVERIFY(x.ui.messages.isEmpty());
+        QCOMPARE(stations::ReadGeneralData(x.store->db()).value("FECHASORTEO").toDate(),
+                 QDate(2025, 2, 28));
+
+        drawDate->setDate(QDate());
+        drawDate->showCalendar();
+        QVERIFY(drawDate->calendarVisible());
+        QCOMPARE(drawDate->calendar()->selectedDate(), QDate::currentDate());
+        QCOMPARE(drawDate->calendar()->yearShown(), QDate::currentDate().year());
+        drawDate->calendar()->setSelectedDate(QDate(2026, 6, 1));
+        Q_EMIT drawDate->calendar()->activated(QDate(2026, 6, 1));
+        QVERIFY(!drawDate->calendarVisible());
+        QCOMPARE(x.w->pageGeneralData()->record().value("FECHASORTEO").toDate(),
+                 QDate(2026, 6, 1));
+    }
+
+    // A time that is no time of day is refused: the field keeps it, the record does not.
+    void timeOfDayOnly()
+    {
+        Window x;
+        x.store->exec("UPDATE miembros SET HORASORTEO='10:00'");
+        x.open();
+        x.w->flow().showPage(1);
+        x.type("cHorasorteo", "2599");
+        x.find<QLineEdit>("cJuntade")->setFocus();
+        QCOMPARE(x.ui.texts(), QStringList{stations::text::TimeRefused("25:99")});
+        QCOMPARE(x.find<QLineEdit>("cHorasorteo")->text(), QString("25:99"));
+        QTRY_VERIFY(x.find<QLineEdit>("cHorasorteo")->hasFocus());
+        x.ui.clear();
+        x.click("btGuardarCambios");
+        QCOMPARE(stations::ReadGeneralData(x.store->db()).value("HORASORTEO").toString(),
+                 QString("10:00"));
+        x.type("cHorasorteo", "0930");
+        x.click("btGuardarCambios");
+        QCOMPARE(stations::ReadGeneralData(x.store->db()).value("HORASORTEO").toString(),
+                 QString("09:30"));
+    }
+
+    // The verifiable draw option of the general data page is kept for the folder as it is
+    // changed, and shown again by a new window.
+    void verifiableDrawOption()
+    {
+        Window x;
+        x.open();
+        x.w->flow().showPage(1);
+        auto *option = x.find<QCheckBox>("cbSorteoVerificable");
+        auto *seed = x.find<QLineEdit>("eSemillaPublica");
+        QVERIFY(option && seed);
+        QVERIFY(!option->isChecked());
+        QVERIFY(!seed->isEnabled());
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        QVERIFY(seed->isEnabled());
+        QCOMPARE(draw::ReadDrawMode(x.store->db()), (DrawMode{true, QString()}));
+        x.type("eSemillaPublica", "  07 19 33  ");
+        QTest::keyClick(seed, Qt::Key_Return);
+        QCOMPARE(draw::ReadDrawMode(x.store->db()), (DrawMode{true, "07 19 33"}));
+        QVERIFY(x.ui.messages.isEmpty());
+        x.w->setLoggedIn(false);
+        x.w->close();
+        x.open();
+        x.w->flow().showPage(1);
+        QVERIFY(x.find<QCheckBox>("cbSorteoVerificable")->isChecked());
+        QCOMPARE(x.find<QLineEdit>("eSemillaPublica")->text(), QString("07 19 33"));
     }
 
     void helpAndModes()
@@ -528,6 +801,39 @@ private Q_SLOTS:
         QCOMPARE(x.w->page(), 0);
         QVERIFY(x.button("btSiguiente")->isVisible());
         QVERIFY(!x.find<QAction>("miSorteo")->isEnabled());
+    }
+
+    // "Ver" > "Registro de operaciones": the entries and the verdict of the chain, also on a
+    // log changed behind the program's back.
+    void operationLogWindow()
+    {
+        Window x;
+        store::AuditRecord(x.dir.path(), x.ui, "PRUEBA", {"uno: 1"}, "HECHO");
+        store::AuditRecord(x.dir.path(), x.ui, "PRUEBA", {"dos: 2"}, "HECHO");
+        x.open();
+        QString verdict;
+        int entries = -1;
+        auto look = [&] {
+            auto *log = qobject_cast<TVRegistro *>(QApplication::activeModalWidget());
+            if (!log)
+                return;
+            verdict = log->verdict();
+            entries = log->findChild<QTreeWidget *>("twRegistro")->topLevelItemCount();
+            log->accept();
+        };
+        QTimer::singleShot(0, look);
+        x.find<QAction>("miRegistro")->trigger();
+        QCOMPARE(entries, 3); // the start of the log and the two entries
+        QVERIFY2(verdict.startsWith("Cadena íntegra: 3 anotaciones"), qPrintable(verdict));
+
+        Database log;
+        log.openExisting(x.dir.filePath("REGISTRO.DB"));
+        log.exec("UPDATE registro SET DATOS='uno: 2' WHERE NUMERO=2");
+        log.close();
+        QTimer::singleShot(0, look);
+        x.find<QAction>("miRegistro")->trigger();
+        QVERIFY2(verdict.contains("ANOTACIÓN 2:"), qPrintable(verdict));
+        QVERIFY(x.ui.messages.isEmpty());
     }
 
     void exitWithAPendingStation()

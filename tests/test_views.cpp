@@ -4,6 +4,7 @@
 #include "store/Store.h"
 #include "views/BigTableModel.h"
 #include "views/PageCache.h"
+#include "views/SortedRowIds.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -108,6 +109,80 @@ private Q_SLOTS:
         QList<int> shown;
         for (int r = 0; r < model.rowCount(); ++r)
             shown << model.fieldValue(r, "NOMBRE").toInt();
+        QCOMPARE(shown, expected);
+    }
+
+    // An order no index gives is sorted in memory, and must come out exactly as SQLite's own
+    // ORDER BY (rows with equal fields in row-id order): NULL before numbers before text,
+    // text by its UTF-8 bytes, a text before the longer texts it begins. Orders SQLite must
+    // sort itself (a collation, DESC, a real number among the values) are left to it.
+    void memorySort_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<bool>("withReal");
+        QTest::addColumn<bool>("inMemory");
+        QTest::newRow("text, then text") << QStringList{"SEC", "DT"} << false << true;
+        QTest::newRow("number, then text") << QStringList{"NUMELECTORES", "SEC"} << false << true;
+        QTest::newRow("ties left to row ids") << QStringList{"PRESI"} << false << true;
+        QTest::newRow("three fields")
+            << QStringList{"PRESI", "NUMELECTORES", "DT"} << false << true;
+        QTest::newRow("a collation") << QStringList{"SEC COLLATE NOCASE"} << false << false;
+        QTest::newRow("descending") << QStringList{"SEC DESC"} << false << false;
+        QTest::newRow("a real number") << QStringList{"NUMELECTORES"} << true << false;
+    }
+    void memorySort()
+    {
+        QFETCH(QStringList, order);
+        QFETCH(bool, withReal);
+        QFETCH(bool, inMemory);
+        QTemporaryDir dir;
+        store::InstallProgramFolder(dir.path());
+        Store s(dir.path());
+        s.open();
+        const QVariantList secs{QVariant(), "", "001 ", "001", "Ñ01", "00", "a", "0010", "Z"};
+        const QVariantList counts{QVariant(), -5, 0, 3, qint64(1) << 40, "abc", 3, -1, ""};
+        Statement ins = s.db().prepare(
+            "INSERT INTO mesas (DT,SEC,MESA,PRESI,NUMELECTORES) VALUES (?1,?2,?3,?4,?5)");
+        for (int i = 0; i < 60; ++i) {
+            ins.bind(1, QString::number(i % 4));
+            ins.bind(2, secs[i % secs.size()]);
+            ins.bind(3, QString(QChar('A' + i % 26)) + QString::number(i));
+            ins.bind(4, i % 7 == 0 ? QVariant() : QVariant(i % 3));
+            ins.bind(5, withReal && i == 5 ? QVariant("2.5") : counts[(i * 5) % counts.size()]);
+            ins.run();
+            ins.reset();
+        }
+        ViewStatement v{"mesas"};
+        v.order = order;
+        QCOMPARE(views::SortedRowIds(s.db(), v).has_value(), inMemory);
+
+        // Rows with equal fields: in row-id order when sorted here, as SQLite leaves them
+        // otherwise.
+        const QString ties = inMemory ? ", rowid" : "";
+        std::vector<qint64> expected;
+        Statement sql =
+            s.db().prepare("SELECT rowid FROM mesas ORDER BY " + order.join(',') + ties);
+        while (sql.step())
+            expected.push_back(sql.integer(0));
+        BigTableModel model(s.db(), "mesas");
+        model.setStatement(v);
+        std::vector<qint64> shown;
+        for (int r = 0; r < model.rowCount(); ++r)
+            shown.push_back(model.rowId(r));
+        QCOMPARE(shown, expected);
+
+        // The same with a condition, whose parameter is bound.
+        v.where("DT<>:dt", {{"dt", "2"}});
+        expected.clear();
+        Statement some = s.db().prepare("SELECT rowid FROM mesas WHERE DT<>:dt ORDER BY " +
+                                        order.join(',') + ties);
+        some.bind("dt", "2");
+        while (some.step())
+            expected.push_back(some.integer(0));
+        model.setStatement(v);
+        shown.clear();
+        for (int r = 0; r < model.rowCount(); ++r)
+            shown.push_back(model.rowId(r));
         QCOMPARE(shown, expected);
     }
 };

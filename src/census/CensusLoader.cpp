@@ -3,6 +3,7 @@
 #include "census/CensusRecord.h"
 #include "census/CensusTexts.h"
 #include "stations/Stations.h"
+#include "store/AuditLog.h"
 #include "store/BulkInsert.h"
 #include "store/ErrorText.h"
 #include "store/FileOps.h"
@@ -172,8 +173,11 @@ CensusLoadResult CensusLoader::load(const CensusLoadRequest &request,
     if (broken) {
         removeWorkFile(newPath);
         done();
+        store::AuditRecord(m_store.folder(), m_ui, store::audit::CensusLoad(), m_audit,
+                           census::text::AuditNotLoaded());
         return result;
     }
+    m_auditOutcome = result.failed ? census::text::AuditLoadedWithErrors() : store::audit::Done();
 
     bool committed = false;
     try {
@@ -182,9 +186,13 @@ CensusLoadResult CensusLoader::load(const CensusLoadRequest &request,
     } catch (const std::exception &e) {
         if (!committed)
             removeWorkFile(newPath);
+        if (!committed)
+            store::AuditRecord(m_store.folder(), m_ui, store::audit::CensusLoad(), m_audit,
+                               census::text::AuditNotLoaded());
         return stop(store::ErrorText(e) + QStringLiteral("\n\n") +
                     (committed ? census::text::FinishedAtNextStart() : census::text::OldCensusKept()));
     }
+    store::AuditFlush(m_store.db(), m_ui);
     done();
     if (!result.failed)
         m_ui.info(census::text::LoadTitle(),
@@ -200,6 +208,8 @@ CensusLoader::FileOutcome CensusLoader::loadFile(Database &target, const QString
 
     FileOutcome outcome = FileOutcome::Loaded;
     std::optional<BulkInsert> bulk;
+    const qint64 firstOrder = order;
+    QString sha256;
     try {
         ThreadedReader<CensusRow> reader(path, order + 1);
         bulk.emplace(target, QStringLiteral("cinta"), census::CensusColumns(), m_progress);
@@ -217,6 +227,7 @@ CensusLoader::FileOutcome CensusLoader::loadFile(Database &target, const QString
         }
         bulk->finish();
         order = last;
+        sha256 = reader.fileSha256();
     } catch (const std::exception &e) {
         // What was added before the error stays, with the table's indexes; when even that
         // cannot be committed (a full disk) the new census is given up.
@@ -241,6 +252,7 @@ CensusLoader::FileOutcome CensusLoader::loadFile(Database &target, const QString
     }
     bulk.reset();
     m_progress.hide();
+    m_audit << store::AuditFileLines(path, sha256, order - firstOrder);
     return outcome;
 }
 
@@ -271,6 +283,7 @@ void CensusLoader::swapIn(const QString &path, qint64 cerLastOrder, bool &commit
                                       &m_progress);
         store::SetPendingWork(db, store::PendingCensus(),
                               {{QStringLiteral("cerLastOrder"), cerLastOrder}});
+        store::AuditQueue(db, store::audit::CensusLoad(), m_audit, m_auditOutcome);
         tx.commit();
         committed = true;
     } catch (...) {

@@ -16,6 +16,7 @@
 // committed at all (a full disk) or the folder is busy, nothing changes and the user is told.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Interaction;
@@ -72,6 +73,8 @@ private:
     Store &m_store;
     Interaction &m_ui;
     Progress &m_progress;
+    QStringList m_audit; // the files read, for the operation log
+    QString m_auditOutcome;
 };
 
 namespace census {

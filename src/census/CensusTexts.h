@@ -91,4 +91,14 @@ inline QString NobodyFound()
     return QStringLiteral("No existen personas que cumplan la consulta solicitada");
 }
 
+// Outcomes of a census load in the operation log.
+inline QString AuditLoadedWithErrors()
+{
+    return QStringLiteral("HECHO CON ERRORES: se conservan las líneas anteriores al error");
+}
+inline QString AuditNotLoaded()
+{
+    return QStringLiteral("FALLIDO: el censo anterior se conserva sin cambios");
+}
+
 } // namespace census::text

@@ -25,8 +25,13 @@ const CliCommand kCommands[] = {
     {"load-census", "load-census CER [--cere CERE]  carga el censo (CER y, si se indica, CERE)",
      cli::CmdLoadCensus},
     {"stations", "stations [--csv]          muestra la tabla de mesas", cli::CmdStations},
-    {"draw", "draw [--yes] [--check]    realiza el sorteo (--check: comprueba sin sortear)",
+    {"draw",
+     "draw [--yes] [--check] [--seed TEXTO]\n"
+     "                            realiza el sorteo (--check: comprueba sin sortear;\n"
+     "                            --seed: sorteo verificable con esa semilla pública)",
      cli::CmdDraw},
+    {"verify", "verify [--draw N]         repite en memoria los sorteos verificables y los compara",
+     cli::CmdVerify},
     {"draws", "draws                     sorteos realizados: número, tipo, miembros, sustituciones",
      cli::CmdDraws},
     {"delete-draws", "delete-draws --yes        borra todos los sorteos realizados",
@@ -47,6 +52,8 @@ const CliCommand kCommands[] = {
      "report [--draw N] [--dt1 N --dt2 N --sec1 S --sec2 S] --pdf FICHERO\n"
      "                            composición de las mesas (N.2) en PDF",
      cli::CmdReport, true},
+    {"draw-record", "draw-record --draw N --pdf FICHERO  acta del sorteo en PDF",
+     cli::CmdDrawRecord, true},
     {"load-list", "load-list FICHERO [--yes]  carga el fichero de exposición de listas",
      cli::CmdLoadList},
     {"list", "list [--order CAMPO] [--search TIPO VALOR...] [--match TIPO] --csv  filas de la "
@@ -60,6 +67,8 @@ const CliCommand kCommands[] = {
     {"maintain", "maintain                  mantenimiento de ficheros (compacta las tablas y\n"
                  "                            reconstruye sus claves e índices)",
      cli::CmdMaintain},
+    {"audit", "audit [--verify]          registro de operaciones; --verify comprueba su cadena",
+     cli::CmdAudit},
 };
 
 const CliCommand *findCommand(const QString &name)

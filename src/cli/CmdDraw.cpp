@@ -6,6 +6,8 @@
 #include "draw/DrawSets.h"
 #include "draw/DrawTables.h"
 #include "draw/DrawTexts.h"
+#include "draw/DrawProof.h"
+#include "draw/DrawVerify.h"
 #include "draw/MemberDraw.h"
 #include "draw/MemberView.h"
 #include "draw/RandomSource.h"
@@ -185,11 +187,20 @@ int replaceOutcome(ReplaceOutcome r)
 int cli::CmdDraw(CliContext &ctx)
 {
     bool check = false;
-    for (const QString &a : ctx.args) {
-        if (a == QLatin1String("--check"))
+    std::optional<DrawMode> mode;
+    for (int i = 0; i < ctx.args.size(); ++i) {
+        const QString &a = ctx.args[i];
+        if (a == QLatin1String("--check")) {
             check = true;
-        else
+        } else if (a == QLatin1String("--seed")) {
+            if (i + 1 >= ctx.args.size())
+                return ctx.usage(QStringLiteral("FALTA EL TEXTO DE --seed"));
+            mode = DrawMode{true, ctx.args[++i]};
+            if (mode->seed.trimmed().isEmpty())
+                return ctx.usage(QStringLiteral("LA SEMILLA DE --seed ESTÁ EN BLANCO"));
+        } else {
             return ctx.usage(QStringLiteral("ARGUMENTO DESCONOCIDO PARA draw: ") + a);
+        }
     }
     auto store = ctx.openStore();
     if (!store)
@@ -197,14 +208,21 @@ int cli::CmdDraw(CliContext &ctx)
     if (check)
         return printCheck(ctx, *store);
     CliProgress progress(ctx.err);
-    ClockRandomSource random;
-    const DrawRunResult r = draw::RunMemberDraw(*store, ctx.ui, progress, random);
+    SystemRandomSource random;
+    const DrawRunResult r =
+        draw::RunMemberDraw(*store, ctx.ui, progress, random, QDateTime(), mode);
     progress.hide();
     switch (r.outcome) {
     case DrawOutcome::Kept: {
         QStringList made;
         for (int n : r.drawsMade)
             made << QString::number(n);
+        if (const auto proof = draw::ReadDrawProof(*store, r.drawsMade.value(0))) {
+            if (proof->verifiable)
+                ctx.out << "Sorteo verificable. Semilla pública: " << proof->seed << "\n"
+                        << "Huella del censo: "
+                        << QString::fromLatin1(proof->censusFingerprint.toHex()) << "\n";
+        }
         ctx.out << "Sorteos realizados: " << made.join(QStringLiteral(", ")) << "\n"
                 << "Sorteo actual: " << r.currentDraw << "\n"
                 << r.membersLabel << "\n"
@@ -382,4 +400,75 @@ int cli::CmdIncidents(CliContext &ctx)
     for (const QString &i : notice.incidents)
         printLines(ctx, i);
     return 0;
+}
+
+namespace {
+
+QString positionText(const VerifiedPosition &p)
+{
+    return QStringLiteral("DT %1 SEC %2 MESA %3 %4 %5 %6")
+        .arg(p.dt, p.sec, p.mesa, roleText(p.role))
+        .arg(p.orpv)
+        .arg(p.titular ? QStringLiteral("titular")
+                       : QStringLiteral("suplente %1").arg(p.orts));
+}
+
+QString voterText(qint64 ordencarga)
+{
+    return ordencarga < 0 ? QStringLiteral("nadie") : QString::number(ordencarga);
+}
+
+} // namespace
+
+int cli::CmdVerify(CliContext &ctx)
+{
+    int only = 0;
+    for (int i = 0; i < ctx.args.size(); ++i) {
+        bool ok = false;
+        if (ctx.args[i] == QLatin1String("--draw") && i + 1 < ctx.args.size())
+            only = ctx.args[++i].toInt(&ok);
+        if (!ok || only <= 0)
+            return ctx.usage(QStringLiteral("ARGUMENTO DESCONOCIDO PARA verify: ") +
+                             ctx.args[i]);
+    }
+    auto store = ctx.openStore();
+    if (!store)
+        return 1;
+    const QList<DrawVerification> checked = draw::VerifyDraws(store->db(), only);
+    if (checked.isEmpty()) {
+        ctx.out << (only > 0 ? QStringLiteral("El sorteo nº %1 no es un sorteo verificable "
+                                              "registrado.\n")
+                                   .arg(only)
+                             : QStringLiteral("No hay sorteos verificables registrados.\n"));
+        return 1;
+    }
+    bool all = true;
+    for (const DrawVerification &v : checked) {
+        const DrawProof &p = v.proof;
+        ctx.out << "Sorteo nº " << p.draw << " - " << draw::DrawKindText(p.draw)
+                << " (semilla pública \"" << p.seed << "\", "
+                << p.at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) << ")\n";
+        if (!v.censusMatches)
+            ctx.out << "  EL CENSO NO ES EL DEL SORTEO: su huella es distinta de la registrada "
+                    << QString::fromLatin1(p.censusFingerprint.toHex()) << "\n";
+        if (!v.settingsMatch)
+            ctx.out << "  LOS DATOS DEL SORTEO (datos generales o mesas) NO SON LOS "
+                       "REGISTRADOS\n";
+        if (!v.resultMatches)
+            ctx.out << "  EL RESULTADO REPETIDO NO DA LA HUELLA REGISTRADA "
+                    << QString::fromLatin1(p.resultFingerprint.toHex()) << "\n";
+        ctx.out << "  coinciden " << v.matching << " de " << v.positions << "\n";
+        for (const VerifiedPosition &c : v.changes) {
+            if (c.kind == VerifiedPosition::Substituted)
+                ctx.out << "  sustitución posterior al sorteo: " << positionText(c)
+                        << ": sorteado " << voterText(c.expected) << ", ahora "
+                        << voterText(c.actual) << "\n";
+            else
+                ctx.out << "  DIFERENCIA: " << positionText(c) << ": sorteado "
+                        << voterText(c.expected) << ", en la tabla " << voterText(c.actual)
+                        << "\n";
+        }
+        all = all && v.ok();
+    }
+    return all ? 0 : 1;
 }

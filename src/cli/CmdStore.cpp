@@ -9,6 +9,7 @@
 #include "store/Maintenance.h"
 #include "store/StoreTexts.h"
 #include "stations/GeneralData.h"
+#include "store/AuditLog.h"
 #include "store/FieldValue.h"
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
@@ -56,6 +57,9 @@ int cli::CmdInit(CliContext &ctx)
     PrepareProgramFolder(ctx.folder);
     Store store(ctx.folder);
     store.open();
+    store::AuditRecord(store.db(), ctx.ui, store::audit::FolderPrepared(),
+                       {force ? shell::text::AuditTablesReplaced() : shell::text::AuditTablesNew()},
+                       store::audit::Done());
     if (withKey) {
         AccessKey(store.db()).setKey(key);
         ctx.err << shell::text::KeyStored() << "\n";
@@ -92,16 +96,12 @@ int cli::CmdGeneral(CliContext &ctx)
         const FieldDef *f = t.field(a.left(eq).trimmed());
         if (!f)
             return ctx.usage(QStringLiteral("CAMPO DESCONOCIDO: ") + a.left(eq));
+        // The rules and the normalisation of the general-data page; nothing is written
+        // unless every value passes.
         QString error;
-        QVariant v = store::FieldFromText(*f, a.mid(eq + 1), &error);
+        const QVariant v = GeneralData::ValueFromText(f->name, a.mid(eq + 1), &error);
         if (!error.isEmpty())
             return ctx.usage(error);
-        // The ranges the general-data page allows (ages of two digits, 0 to 2 reserve draws,
-        // education codes up to 4, "hh:mm").
-        if (GeneralData::FromRecord({{f->name, v}}).outOfRange)
-            return ctx.usage(QStringLiteral("VALOR FUERA DE LOS LÍMITES QUE ADMITE LA PÁGINA DE "
-                                            "DATOS GENERALES: ") +
-                             a);
         values.insert(f->name, v);
     }
     auto store = ctx.openStore();

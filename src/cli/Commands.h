@@ -12,6 +12,7 @@ int CmdLoadCensus(CliContext &ctx);
 int CmdStations(CliContext &ctx);
 int CmdDraw(CliContext &ctx);
 int CmdDraws(CliContext &ctx);
+int CmdVerify(CliContext &ctx);
 int CmdDeleteDraws(CliContext &ctx);
 int CmdSubstitute(CliContext &ctx);
 int CmdRecover(CliContext &ctx);
@@ -22,6 +23,8 @@ int CmdLoadList(CliContext &ctx);
 int CmdList(CliContext &ctx);
 int CmdDocuments(CliContext &ctx);
 int CmdMaintain(CliContext &ctx);
+int CmdAudit(CliContext &ctx);
+int CmdDrawRecord(CliContext &ctx);
 
 // The access key: 0 when the command may run (the key given is right, or the folder has no
 // key yet: said on standard error), else the exit code (1) after the message.

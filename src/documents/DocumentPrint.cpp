@@ -3,6 +3,7 @@
 #include "documents/DocumentsError.h"
 #include "documents/DocumentsTexts.h"
 #include "documents/FusionFile.h"
+#include "store/AuditLog.h"
 #include "store/ErrorText.h"
 #include "store/Store.h"
 #include "util/Interaction.h"
@@ -93,6 +94,34 @@ QString documents::PreviewPath(const QString &folder, const QString &templateNam
     return path;
 }
 
+namespace {
+
+// The lines of the operation log for a letter of models 1 to 3.
+QStringList auditLines(int model, const QString &templatePath, const MemberFilter &f,
+                       qint64 count, const QString &written)
+{
+    const QString pv = f.pv == 1   ? QStringLiteral("presidentes")
+                       : f.pv == 2 ? QStringLiteral("vocales")
+                                   : QStringLiteral("todos");
+    QString selection = QStringLiteral("sorteo %1, distritos %2 a %3, secciones %4 a %5, "
+                                       "cargos: %6")
+                            .arg(f.numsorteo)
+                            .arg(f.dt1)
+                            .arg(f.dt2)
+                            .arg(f.sec1.trimmed(), f.sec2.trimmed(), pv);
+    if (f.onlySubstitutions)
+        selection += QStringLiteral(", sustituciones del %1 al %2")
+                         .arg(f.substFrom.toString(QStringLiteral("dd/MM/yyyy")),
+                              f.substTo.toString(QStringLiteral("dd/MM/yyyy")));
+    return {store::audit::Field(QStringLiteral("modelo"), QString::number(model)),
+            store::audit::Field(QStringLiteral("plantilla"), QFileInfo(templatePath).fileName()),
+            store::audit::Field(QStringLiteral("selección"), selection),
+            store::audit::Field(QStringLiteral("personas"), QString::number(count)),
+            store::audit::Field(QStringLiteral("documento"), QDir::toNativeSeparators(written))};
+}
+
+} // namespace
+
 QString documents::PrintModel(Store &store, Interaction &ui, MergeEngine &engine,
                               const ModelRequest &request)
 {
@@ -110,7 +139,8 @@ QString documents::PrintModel(Store &store, Interaction &ui, MergeEngine &engine
         }
         MemberFilter filter = request.filter;
         filter.applyRole = true;
-        if (CountMembers(store.db(), filter) == 0) {
+        const qint64 count = CountMembers(store.db(), filter);
+        if (count == 0) {
             ui.warn(text::EmptySelectionTitle(), text::EmptySelection());
             return QString();
         }
@@ -119,8 +149,14 @@ QString documents::PrintModel(Store &store, Interaction &ui, MergeEngine &engine
         base.output = request.output;
         base.documentPath = request.documentPath;
         base.printer = request.printer;
-        return MergeRows(store, ui, engine, rows, SourceResult(), templatePath, base,
-                         request.settings, true, request.fusionOnly);
+        const QString written = MergeRows(store, ui, engine, rows, SourceResult(),
+                                          templatePath, base, request.settings, true,
+                                          request.fusionOnly);
+        if (!written.isEmpty())
+            store::AuditRecord(store.db(), ui, store::audit::Document(),
+                               auditLines(request.model, templatePath, filter, count, written),
+                               store::audit::Done());
+        return written;
     });
 }
 
@@ -148,7 +184,20 @@ QString documents::PrintIndividual(Store &store, Interaction &ui, MergeEngine &e
         MergeRequest base;
         base.output = MergeOutput::Preview;
         base.documentPath = documentPath;
-        return MergeRows(store, ui, engine, rows, sourceKind, templatePath, base, settings,
-                         false);
+        const QString written = MergeRows(store, ui, engine, rows, sourceKind, templatePath,
+                                          base, settings, false);
+        if (!written.isEmpty())
+            store::AuditRecord(
+                store.db(), ui, store::audit::Document(),
+                {store::audit::Field(QStringLiteral("modelo"), QStringLiteral("individual")),
+                 store::audit::Field(QStringLiteral("plantilla"),
+                                     QFileInfo(templatePath).fileName()),
+                 store::audit::Field(QStringLiteral("persona"),
+                                     QStringLiteral("%1, orden de carga %2, sorteo %3")
+                                         .arg(sourceKind).arg(ordencarga).arg(numsorteo)),
+                 store::audit::Field(QStringLiteral("documento"),
+                                     QDir::toNativeSeparators(written))},
+                store::audit::Done());
+        return written;
     });
 }

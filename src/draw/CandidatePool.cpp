@@ -118,12 +118,12 @@ CandidateFilter draw::MakeCandidateFilter(const GeneralData &s, const BirthWindo
     f.p2 = QString::number(s.p2);
     f.v1 = QString::number(s.v1);
     f.v2 = QString::number(s.v2);
-    f.cerOnly = s.sortearCere == QLatin1String("N");
+    f.cerOnly = !s.drawsCere();
     return f;
 }
 
 qint64 CandidatePool::load(Database &db, const std::vector<DrawStation> &stations,
-                           const CandidateFilter &f)
+                           const CandidateFilter &f, int firstDraw)
 {
     m_voters.clear();
     std::unordered_map<std::string, quint32> stationIndex;
@@ -143,6 +143,10 @@ qint64 CandidatePool::load(Database &db, const std::vector<DrawStation> &station
     if (f.cerOnly)
         sql += QStringLiteral(" AND tipofichero='CER'");
     sql += QLatin1Char(')');
+    if (firstDraw > 0)
+        sql.replace(QLatin1String("numsorteo"),
+                    QStringLiteral("(CASE WHEN NUMSORTEO>=%1 THEN 0 ELSE NUMSORTEO END)")
+                        .arg(firstDraw));
     Statement st = db.prepare(sql);
     st.bind(QStringLiteral(":lo"), f.lowerIso).bind(QStringLiteral(":hi"), f.upperIso);
     st.bind(QStringLiteral(":p1"), f.p1).bind(QStringLiteral(":p2"), f.p2);
@@ -156,7 +160,9 @@ qint64 CandidatePool::load(Database &db, const std::vector<DrawStation> &station
     bool first = true;
     qint64 highest = 0;
     while (st.step()) {
-        const qint64 drawn = sqlite3_column_int64(h, 7);
+        qint64 drawn = sqlite3_column_int64(h, 7);
+        if (firstDraw > 0 && drawn >= firstDraw)
+            drawn = 0;
         if (drawn != 0) {
             highest = std::max(highest, drawn);
             continue;

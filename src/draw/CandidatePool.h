@@ -25,8 +25,10 @@ class CandidatePool
 {
 public:
     // Loads the candidates and returns the highest draw number stamped in `cinta` (0 when
-    // none), so that the run needs a single pass over the table.
-    qint64 load(Database &db, const std::vector<DrawStation> &stations, const CandidateFilter &f);
+    // none), so that the run needs a single pass over the table. With `firstDraw` > 0 the
+    // stamps of that draw and later read as 0: the candidates a run starting at that draw had.
+    qint64 load(Database &db, const std::vector<DrawStation> &stations, const CandidateFilter &f,
+                int firstDraw = 0);
 
     // The candidates of a station and role ('P' or 'V') that are not taken and whose load
     // order is not in `skip`, in key order (indexes for rowid/ordencarga/take).

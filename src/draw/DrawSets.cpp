@@ -1,4 +1,6 @@
 #include "draw/DrawSets.h"
+#include "draw/DrawAudit.h"
+#include "store/AuditLog.h"
 
 #include "draw/DrawTables.h"
 #include "draw/DrawTexts.h"
@@ -51,6 +53,8 @@ void draw::DeleteAllDraws(Store &store)
     const FolderLock lock(store.folder(), store::text::OpDeleteDraws());
     Database &db = store.db();
     Transaction tx(db);
+    store::AuditQueue(db, store::audit::DeleteDraws(), AuditDeleteLines(db),
+                      store::audit::Done());
     db.exec(QStringLiteral("UPDATE cinta SET numsorteo=0, fechasorteo=null "
                            "WHERE numsorteo IS NOT 0 OR fechasorteo IS NOT NULL"));
     BorraResult(db, 0);
@@ -71,5 +75,6 @@ bool draw::BorrarSorteos(Store &store, Interaction &ui)
         store::ShowError(ui, e);
         return false;
     }
+    store::AuditFlush(store.db(), ui);
     return true;
 }

@@ -97,6 +97,18 @@ inline QString Invalid()
                           "¡¡ Corrija las incidencias y repita el Sorteo. !!");
 }
 
+// The verifiable draw.
+inline QString VerifiableTitle()
+{
+    return QStringLiteral("Sorteo verificable");
+}
+inline QString SeedMissing()
+{
+    return QStringLiteral("EL SORTEO VERIFICABLE NECESITA UNA SEMILLA PÚBLICA.\n"
+                          "Escríbala en los datos generales (\"Semilla pública\") o en la "
+                          "orden draw --seed.");
+}
+
 // Kinds of draw and the role names.
 inline QString Principal()
 {
@@ -206,6 +218,12 @@ inline QString NoProposed()
 {
     return QStringLiteral("NO HAY EN EL SORTEO 2 UN ELECTOR CON EL MISMO CARGO, CONDICIÓN Y "
                           "ORDEN. ELIJA UNO DE LOS CANDIDATOS CON --from-draw Y --ordencarga:");
+}
+
+// Outcome in the operation log of a run that lacked members (it is discarded).
+inline QString AuditDiscarded()
+{
+    return QStringLiteral("DESCARTADO: faltan miembros en alguna mesa (incidencias)");
 }
 
 } // namespace draw::text

@@ -1,12 +1,17 @@
 #include "draw/MemberDraw.h"
+#include "draw/DrawAudit.h"
 
 #include "draw/CandidatePool.h"
 #include "draw/DrawBackup.h"
+#include "draw/DrawMode.h"
+#include "draw/DrawProof.h"
 #include "draw/DrawSettings.h"
 #include "draw/DrawTables.h"
 #include "draw/DrawTexts.h"
 #include "draw/RandomSource.h"
+#include "draw/SeededRandomSource.h"
 #include "stations/StationsTexts.h"
+#include "store/AuditLog.h"
 #include "store/ErrorText.h"
 #include "store/FolderLock.h"
 #include "store/PendingWork.h"
@@ -144,11 +149,16 @@ private:
         int ordinal = 0;
         bool titular = true;
         const char pv[2] = {role, 0};
+        PickContext context;
+        context.draw = n;
+        context.dt = st.dt;
+        context.sec = st.sec;
+        context.mesa = st.mesa;
+        context.role = role;
         for (int pick = 1; pick <= places; ++pick) {
             const auto m = quint32(m_candidates.size());
-            quint32 r = m == 1 ? 0 : m_random.pick(m);
-            if (r >= m)
-                r = m - 1;
+            context.pick = pick;
+            const quint32 r = draw::PickIndex(m_random, m, context);
             const quint32 voter = m_candidates[r];
             if (++ordinal > titulares) {
                 ordinal = 1;
@@ -268,7 +278,7 @@ void warnLimit(Interaction &ui, int reserveDraws)
 namespace {
 
 DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomSource &random,
-                      const QDateTime &now)
+                      const QDateTime &now, const std::optional<DrawMode> &modeGiven)
 {
     using namespace draw;
     DrawRunResult result;
@@ -284,6 +294,8 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
     }
     const GeneralData s = GeneralData::Read(db);
     const std::vector<DrawStation> stations = ReadDrawStations(db);
+    DrawMode mode = modeGiven ? *modeGiven : ReadDrawMode(db);
+    mode.seed = mode.seed.trimmed();
     const bool ready = DrawRequirementsComplete(s, stations.size());
     const BirthWindow window =
         ready ? BirthDateWindow(s.electionDate, s.edad1, s.edad2) : BirthWindow{};
@@ -307,6 +319,10 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         ui.warn(stations::text::GeneralDataTitle(), stations::text::GeneralDataIncomplete());
         return result;
     }
+    if (mode.verifiable && mode.seed.isEmpty()) {
+        ui.warn(draw::text::VerifiableTitle(), draw::text::SeedMissing());
+        return result;
+    }
     // The member view of the draw page is the whole of `result`.
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM result")).toLongLong() == 0 &&
         !ui.ask(util::text::Attention(), draw::text::StartQuestion()))
@@ -328,7 +344,15 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         }
         BorraInc(db);
         const int draws = s.reserveDraws > 0 ? s.reserveDraws - current + 2 : 1;
-        DrawEngine engine(db, progress, random, s, stations, pool);
+        // What the run starts from, for its record and, in the verifiable mode, its key.
+        const int firstDraw = current;
+        const QByteArray census = CensusFingerprint(db);
+        const QString settings = SettingsText(s, stations, firstDraw);
+        SeededRandomSource seeded(
+            mode.verifiable ? RunKey(mode.seed, census, settings) : QByteArray());
+        DrawEngine engine(db, progress,
+                          mode.verifiable ? static_cast<RandomSource &>(seeded) : random, s,
+                          stations, pool);
         int highest = current - 1; // the highest draw stamped in `cinta`
         for (int i = 0; i < draws; ++i) {
             current = highest + 1;
@@ -350,9 +374,24 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
                 highest = current;
         }
         engine.writeStamps();
+        for (int n : result.drawsMade) {
+            DrawProof proof;
+            proof.draw = n;
+            proof.verifiable = mode.verifiable;
+            proof.seed = mode.verifiable ? mode.seed : QString();
+            proof.censusFingerprint = census;
+            proof.settingsText = settings;
+            proof.resultFingerprint = ResultFingerprint(db, n);
+            proof.at = at;
+            proof.firstDraw = firstDraw;
+            WriteDrawProof(db, proof);
+        }
         // Committed with the draws: a kill before the verdict is finished at the next start.
         store::SetPendingWork(db, store::PendingDraw(),
                               PendingDrawData(incidentFlag, s.drawDateText, at, current));
+        store::AuditQueue(db, store::audit::Draw(),
+                          AuditDrawLines(db, result.drawsMade, incidentFlag),
+                          incidentFlag ? draw::text::AuditDiscarded() : store::audit::Done());
         tx.commit();
     } catch (const std::exception &e) {
         progress.hide();
@@ -365,6 +404,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         ui.error(util::text::AppTitle(), undoneText(store::ErrorText(e)));
         return result;
     }
+    store::AuditFlush(db, ui);
     CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, at, result);
     return result;
 }
@@ -372,12 +412,13 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
 } // namespace
 
 DrawRunResult draw::RunMemberDraw(Store &store, Interaction &ui, Progress &progress,
-                                  RandomSource &random, const QDateTime &now)
+                                  RandomSource &random, const QDateTime &now,
+                                  const std::optional<DrawMode> &mode)
 {
     // Store errors outside the run's transaction (reading the census and the general data,
     // the backup) reach the user as every store error does.
     try {
-        return runDraw(store, ui, progress, random, now);
+        return runDraw(store, ui, progress, random, now, mode);
     } catch (const StoreError &e) {
         progress.hide();
         store::ShowError(ui, e);

@@ -1,5 +1,6 @@
 #include "draw/RandomSource.h"
 
+#include <QRandomGenerator>
 #include <chrono>
 
 quint32 draw::NextRandomInRange(quint32 &seed, quint32 m)
@@ -33,4 +34,26 @@ quint32 FixedRandomSource::pick(quint32 m)
     if (m_values.empty() || m == 0)
         return 0;
     return m_values[size_t(i) % m_values.size()] % m;
+}
+
+quint32 draw::PickIndex(RandomSource &random, quint32 m, const PickContext &context)
+{
+    if (m <= 1)
+        return 0;
+    const quint32 r = random.pick(m, context);
+    return r < m ? r : m - 1;
+}
+
+quint32 SystemRandomSource::pick(quint32 m)
+{
+    if (m <= 1)
+        return 0;
+    // Values up to the last whole block of m among the 2^64 are accepted: `last` is the
+    // highest, 2^64 - 1 - (2^64 mod m).
+    const quint64 last = ~quint64(0) - (~quint64(0) % m + 1) % m;
+    for (;;) {
+        const quint64 v = QRandomGenerator::system()->generate64();
+        if (v <= last)
+            return quint32(v % m);
+    }
 }

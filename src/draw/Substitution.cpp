@@ -1,4 +1,6 @@
 #include "draw/Substitution.h"
+#include "draw/DrawAudit.h"
+#include "store/AuditLog.h"
 
 #include "draw/DrawSets.h"
 #include "draw/DrawTexts.h"
@@ -185,7 +187,10 @@ ReplaceOutcome draw::SustituirElector(Store &store, Interaction &ui, qint64 main
         db.exec(QStringLiteral("DELETE FROM result WHERE numsorteo=") +
                 QString::number(reserveDraw) + QStringLiteral(" and ordencarga=") +
                 QString::number(ordencarga(reserve)));
+        store::AuditQueue(db, store::audit::Substitution(), AuditMemberLines(main, main, reserve),
+                          store::audit::Done());
         tx.commit();
+        store::AuditFlush(db, ui);
         return ReplaceOutcome::Done;
     } catch (const std::exception &e) {
         store::ShowError(ui, e);
@@ -215,7 +220,10 @@ ReplaceOutcome draw::RecuperarElector(Store &store, Interaction &ui, qint64 main
         QVariantMap set = keptPosition(main);
         set.insert(QStringLiteral("FSUSTITUCION"), QVariant());
         CopiaRegistro(db, kBackup, keptRowId, kResult, mainRowId, set);
+        store::AuditQueue(db, store::audit::Recovery(), AuditMemberLines(main, main, kept),
+                          store::audit::Done());
         tx.commit();
+        store::AuditFlush(db, ui);
         return ReplaceOutcome::Done;
     } catch (const std::exception &e) {
         store::ShowError(ui, e);

@@ -5,6 +5,7 @@
 #include "store/BulkInsert.h"
 #include "store/ErrorText.h"
 #include "store/FileOps.h"
+#include "store/AuditLog.h"
 #include "store/FolderLock.h"
 #include "store/Store.h"
 #include "util/DateUtils.h"
@@ -62,6 +63,7 @@ ListLoadResult ListLoader::load(const QString &chosen)
     m_progress.count(QStringLiteral("0"));
     Database &db = m_store.db();
     QString failure;
+    QString sha256;
     std::optional<BulkInsert> bulk;
     try {
         // The empty table files first (a damaged table is replaced), then the rows go in with
@@ -81,6 +83,7 @@ ListLoadResult ListLoader::load(const QString &chosen)
             m_ui.error(lists::text::LengthTitle(), lists::text::LengthMessage());
         }
         bulk->finish();
+        sha256 = reader.fileSha256();
     } catch (const std::exception &e) {
         // The rows posted before the error stay, with the table's indexes.
         if (bulk)
@@ -92,6 +95,10 @@ ListLoadResult ListLoader::load(const QString &chosen)
         result.rows = bulk->added();
     bulk.reset();
     m_progress.hide();
+    store::AuditRecord(db, m_ui, store::audit::ListLoad(),
+                       store::AuditFileLines(path, sha256, result.rows),
+                       result.failed || result.badLength ? lists::text::AuditLoadFailed(failure)
+                                                         : store::audit::Done());
     m_ui.info(lists::text::LoadTitle(), lists::text::LoadFinished());
     if (result.failed)
         m_ui.error(lists::text::LoadTitle(), lists::text::LoadFailed() + QStringLiteral("\n\n") +

@@ -40,4 +40,11 @@ inline QString LoadFailed()
     return QStringLiteral("ERROR DE CARGA EN EL FICHERO EXPOSICION LISTAS");
 }
 
+// Outcome of a list load that stopped, in the operation log.
+inline QString AuditLoadFailed(const QString &failure)
+{
+    return QStringLiteral("CON ERRORES: se conservan las líneas anteriores al error") +
+           (failure.isEmpty() ? QString() : QStringLiteral(" (") + failure + QLatin1Char(')'));
+}
+
 } // namespace lists::text

@@ -42,4 +42,30 @@ inline QString JudgeAddressee()
     return QStringLiteral("SR./A. JUEZ");
 }
 
+// The record of a draw.
+inline QString DrawRecordJob() { return QStringLiteral("Acta del sorteo"); }
+inline QString DrawRecordTitle() { return QStringLiteral("ACTA DEL SORTEO"); }
+inline QString DrawRecordSubtitle()
+{
+    return QStringLiteral("de los miembros de las mesas electorales");
+}
+inline QString DrawRecordVerifiable()
+{
+    return QStringLiteral("Sorteo verificable (semilla pública)");
+}
+inline QString DrawRecordNotVerifiable() { return QStringLiteral("Sorteo no verificable"); }
+inline QString DrawRecordNotVerifiableWhy()
+{
+    return QStringLiteral("Números aleatorios del sistema: el sorteo no se puede repetir.");
+}
+inline QString DrawRecordNoDraw(int draw)
+{
+    return QStringLiteral("NO EXISTE EL SORTEO NÚMERO %1: no tiene miembros.").arg(draw);
+}
+inline QString DrawRecordFingerprintNote()
+{
+    return QStringLiteral("La huella del resultado resume los miembros del sorteo tal como "
+                          "están al expedir esta acta.");
+}
+
 } // namespace report::text

@@ -1,5 +1,7 @@
 #include "shell/AccessKey.h"
 
+#include "shell/ShellTexts.h"
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Store.h"
@@ -93,6 +95,10 @@ void AccessKey::setKey(const QString &typed)
     const QString hash = shell::HashKey(typed);
     Transaction tx(m_db);
     const QVariant first = m_db.scalar(QStringLiteral("SELECT MIN(rowid) FROM USUARIO"));
+    store::AuditQueue(m_db, store::audit::KeyChange(),
+                      {first.isNull() ? shell::text::AuditKeySet()
+                                      : shell::text::AuditKeyChanged()},
+                      store::audit::Done());
     if (first.isNull())
         m_db.exec(QStringLiteral("INSERT INTO USUARIO (clave) VALUES (:clave)"),
                   {{QStringLiteral("clave"), hash}});
@@ -100,4 +106,5 @@ void AccessKey::setKey(const QString &typed)
         m_db.exec(QStringLiteral("UPDATE USUARIO SET clave = :clave WHERE rowid = :id"),
                   {{QStringLiteral("clave"), hash}, {QStringLiteral("id"), first}});
     tx.commit();
+    store::AuditFlushQuietly(m_db);
 }

@@ -70,10 +70,16 @@ NavigationState NavigationFor(int page)
 
 bool CheckGeneralData(const QVariantMap &record, Interaction &ui)
 {
-    if (GeneralData::FromRecord(record).completeForPage())
-        return true;
-    ui.warn(stations::text::GeneralDataTitle(), stations::text::GeneralDataIncomplete());
-    return false;
+    const GeneralData g = GeneralData::FromRecord(record);
+    if (!g.completeForPage()) {
+        ui.warn(stations::text::GeneralDataTitle(), stations::text::GeneralDataIncomplete());
+        return false;
+    }
+    if (!g.agesValid()) {
+        ui.warn(stations::text::GeneralDataTitle(), stations::text::AgesMissing());
+        return false;
+    }
+    return true;
 }
 
 bool CheckCensusLoaded(Database &db, Interaction &ui)

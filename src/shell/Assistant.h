@@ -37,8 +37,8 @@ QString MembersLabel(qint64 members);
 // Buttons and counter of a draw-mode page.
 NavigationState NavigationFor(int page);
 
-// The completeness rule of page 1 over a general-data record (see ReadGeneralData), showing
-// the warning when it fails.
+// The completeness rule of page 1 over a general-data record (see ReadGeneralData), then its
+// ages (both given, "desde" below "hasta"), showing the warning of the first that fails.
 bool CheckGeneralData(const QVariantMap &record, Interaction &ui);
 // Page 2: false, with the warning, when `cinta` is empty.
 bool CheckCensusLoaded(Database &db, Interaction &ui);

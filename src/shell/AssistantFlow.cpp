@@ -48,7 +48,8 @@ void AssistantFlow::showPage(int index)
 bool AssistantFlow::savePendingEdits()
 {
     if (m_page == 1) {
-        m_hooks.commitTyping();
+        if (!m_hooks.commitTyping())
+            return false;
         return shell::SavePendingGeneralData(m_general, m_db, m_ui);
     }
     if (m_page == 3)

@@ -16,8 +16,9 @@ public:
     virtual ~AssistantHooks() = default;
     // Shows a page and refreshes the three buttons and the counter.
     virtual void showPage(int index) = 0;
-    // Page 1: moves the focus on so that the field being typed reaches the record.
-    virtual void commitTyping() {}
+    // Page 1: moves the focus on so that the field being typed reaches the record. False when
+    // a field holds a refused value (its message was shown): the page stays.
+    virtual bool commitTyping() { return true; }
     // Census page: record-count label, and the search button enabled when `rows` > 0.
     virtual void refreshCensusCount(qint64 rows) { Q_UNUSED(rows); }
     // Census page: tab " Vista general ", view back to "SELECT * FROM cinta", count label.

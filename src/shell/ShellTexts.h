@@ -104,6 +104,14 @@ inline QString KeyStored()
 {
     return QStringLiteral("Clave de acceso guardada.");
 }
+// The operation log says that the key changed, never the key.
+inline QString AuditKeySet() { return QStringLiteral("se pone la primera clave de acceso"); }
+inline QString AuditKeyChanged() { return QStringLiteral("se cambia la clave de acceso"); }
+inline QString AuditTablesNew() { return QStringLiteral("tablas vacías"); }
+inline QString AuditTablesReplaced()
+{
+    return QStringLiteral("tablas sustituidas por tablas vacías (init --force)");
+}
 
 inline QString ManualFile()
 {

@@ -4,6 +4,7 @@
 #include "draw/DrawBackup.h"
 #include "stations/GeneralData.h"
 #include "store/FolderLock.h"
+#include "store/AuditLog.h"
 #include "store/PendingWork.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
@@ -66,6 +67,7 @@ std::unique_ptr<Store> OpenProgramStore(const QString &folder, Interaction *ui,
     SilentInteraction silent;
     NullProgress none;
     FinishInterruptedWork(*store, ui ? *ui : silent, progress ? *progress : none);
+    store::AuditFlushQuietly(store->db()); // entries a killed program left queued
     stations::ApplyRequirementDefaults(store->db());
     return store;
 }

@@ -1,4 +1,6 @@
 #include "stations/GeneralData.h"
+#include "stations/GeneralDataFields.h"
+#include "stations/StationsTexts.h"
 
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -41,6 +43,16 @@ bool timeInRange(const QString &time)
     return m.hasMatch() && m.captured(1).toInt() < 24 && m.captured(2).toInt() < 60;
 }
 
+// A whole number of at most `digits` digits within [low, high].
+bool numberIn(const QString &t, int digits, int low, int high, qint64 *out)
+{
+    static const QRegularExpression kNumber(QStringLiteral("^[0-9]+$"));
+    if (t.size() > digits || !kNumber.match(t).hasMatch())
+        return false;
+    *out = t.toLongLong();
+    return *out >= low && *out <= high;
+}
+
 QString text(const QVariantMap &m, const char *field)
 {
     return m.value(QLatin1String(field)).toString();
@@ -69,8 +81,81 @@ GeneralData GeneralData::FromRecord(const QVariantMap &m)
     g.edad2 = wholeNumber(m, "EDAD2", 0, 99, out);
     g.reserveDraws = wholeNumber(m, "NUMSORTEOSRESERVA", 0, 2, out);
     g.outOfRange = out || !timeInRange(g.drawTime);
+    g.agesGiven =
+        !m.value(QStringLiteral("EDAD1")).isNull() && !m.value(QStringLiteral("EDAD2")).isNull();
     g.sortearCere = text(m, "SORTEARCERE");
     return g;
+}
+
+QVariant GeneralData::ValueFromText(const QString &field, const QString &typed, QString *error)
+{
+    const GeneralDataField *f = stations::GeneralDataFieldFor(field);
+    const QString label = f ? f->label.trimmed() : field;
+    const QString t = typed.trimmed();
+    QString reason;
+    QVariant value;
+    qint64 n = 0;
+    switch (f ? f->kind : GeneralFieldKind::Text) {
+    case GeneralFieldKind::Text: {
+        // Cut at the width, as the page's field cuts it while typing.
+        const int width = f ? f->width : 0;
+        const QString cut = width > 0 ? typed.left(width) : typed;
+        value = cut.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(cut);
+        break;
+    }
+    case GeneralFieldKind::Date:
+        if (t.isEmpty())
+            value = QVariant(QMetaType(QMetaType::QDate));
+        else if (const QDate d = util::DateFromText(t); d.isValid())
+            value = d;
+        else
+            reason = stations::text::DateRefused(typed);
+        break;
+    case GeneralFieldKind::Time:
+        if (const QString time = stations::NormaliseTime(typed);
+            timeInRange(time) && !time.isEmpty())
+            value = time;
+        else
+            reason = stations::text::TimeRefused(typed);
+        break;
+    case GeneralFieldKind::Age:
+        if (t.isEmpty())
+            value = QVariant(QMetaType(QMetaType::LongLong));
+        else if (numberIn(t, 2, 0, 99, &n))
+            value = n;
+        else
+            reason = stations::text::NumberRefused(label, typed, 0, 99);
+        break;
+    case GeneralFieldKind::Education:
+        if (numberIn(t, 1, 1, 4, &n))
+            value = n;
+        else
+            reason = stations::text::NumberRefused(label, typed, 1, 4);
+        break;
+    case GeneralFieldKind::Reserve:
+        if (numberIn(t, 1, 0, 2, &n))
+            value = n;
+        else
+            reason = stations::text::NumberRefused(label, typed, 0, 2);
+        break;
+    case GeneralFieldKind::Cere:
+        if (t.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0)
+            value = t.toUpper();
+        else
+            reason = stations::text::CereRefused(typed);
+        break;
+    }
+    if (error)
+        *error = reason;
+    return value;
+}
+
+QVariantMap GeneralData::InitialValues()
+{
+    return {{QStringLiteral("EDAD1"), qint64(18)},
+            {QStringLiteral("EDAD2"), qint64(70)},
+            {QStringLiteral("SORTEARCERE"), QStringLiteral("N")}};
 }
 
 GeneralData GeneralData::Read(Database &db)
@@ -143,8 +228,12 @@ void stations::WriteGeneralData(Database &db, const QVariantMap &values)
 void stations::ApplyRequirementDefaults(Database &db)
 {
     if (!hasRow(db)) {
-        db.exec(QStringLiteral("INSERT INTO miembros (P_TITULO_1,P_TITULO_2,V_TITULO_1,V_TITULO_2)"
-                               " VALUES (4,4,3,4)"));
+        QVariantMap values = GeneralData::InitialValues();
+        values.insert(QStringLiteral("P_TITULO_1"), qint64(4));
+        values.insert(QStringLiteral("P_TITULO_2"), qint64(4));
+        values.insert(QStringLiteral("V_TITULO_1"), qint64(3));
+        values.insert(QStringLiteral("V_TITULO_2"), qint64(4));
+        stations::WriteGeneralData(db, values);
         return;
     }
     // Each pair is posted only when it is unset: a start that changes nothing writes nothing

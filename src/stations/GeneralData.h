@@ -22,6 +22,7 @@ struct GeneralData
     QString electionType;
     int p1 = 0, p2 = 0, v1 = 0, v2 = 0;
     int edad1 = 0, edad2 = 0;
+    bool agesGiven = false; // EDAD1 and EDAD2 both stored (not null)
     int reserveDraws = 0;
     QString sortearCere;
     // A value no page allows (an age beyond two digits, more than 2 reserve draws, an
@@ -29,12 +30,29 @@ struct GeneralData
     // number fields then read 0, so no sum or difference of them can overflow.
     bool outOfRange = false;
 
+    // The rule of one field of the record, the same on the page and on the command line:
+    // the value to store for the typed `text` (dates dd/mm/yyyy, a real date; HORASORTEO
+    // normalised to "hh:mm" with each part right-aligned with zeros, "9:5" -> "09:05", a time
+    // of day; ages 0 to 99; education levels 1 to 4; 0 to 2 reserve draws; SORTEARCERE "S" or
+    // "N" in capitals; texts cut at their width). An empty text is null, but HORASORTEO becomes
+    // "00:00" and the levels, reserve draws and SORTEARCERE are refused. A refused text gives
+    // an invalid QVariant and the Spanish reason in `error`.
+    static QVariant ValueFromText(const QString &field, const QString &text, QString *error);
+    // The legal values a new record starts with: ages 18 to 70, SORTEARCERE "N".
+    static QVariantMap InitialValues();
+
     static GeneralData FromRecord(const QVariantMap &record); // a map of ReadGeneralData
     static GeneralData Read(Database &db);
 
     // Leaving the general-data page: both dates, the hour of the draw not "00", the board, the
     // election type and one value of each requirement pair.
     bool completeForPage() const;
+    // The ages of the draw: both given and "desde" below "hasta" (the page's check after
+    // completeForPage).
+    bool agesValid() const { return agesGiven && edad1 < edad2; }
+    // Whether the draw takes the voters of the CERE file: it leaves them out only when
+    // SORTEARCERE is "N" (a blank value draws them). The page's box shows this.
+    bool drawsCere() const { return sortearCere != QLatin1String("N"); }
     // Starting a draw: stations exist, the election date, board and election type are not
     // blank, each requirement pair has a value and nothing is out of the page's ranges.
     bool completeForDraw(std::size_t stationCount) const;
@@ -48,7 +66,8 @@ QVariantMap ReadGeneralData(Database &db);
 // Writes the given fields into the record, creating it when the table is empty.
 void WriteGeneralData(Database &db, const QVariantMap &values);
 // At every start: a requirement pair that is 0 and 0 becomes 4-4 (presidents) or 3-4
-// (vocales), each pair written on its own; an empty table gets its row.
+// (vocales), each pair written on its own; an empty table gets its row, with those pairs and
+// GeneralData::InitialValues().
 void ApplyRequirementDefaults(Database &db);
 
 } // namespace stations

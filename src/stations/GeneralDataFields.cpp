@@ -1,6 +1,7 @@
 #include "stations/GeneralDataFields.h"
 
 #include "util/TextUtils.h"
+#include <QRegularExpression>
 
 const std::vector<GeneralDataField> &stations::GeneralDataFields()
 {
@@ -74,7 +75,24 @@ QString stations::LongDateFormat()
 
 QString stations::NormaliseTime(const QString &text)
 {
+    const QString t = text.trimmed();
+    QString hour, minute;
+    if (t.contains(QLatin1Char(':'))) {
+        const QStringList parts = t.split(QLatin1Char(':'));
+        if (parts.size() != 2)
+            return QString();
+        hour = parts[0].trimmed();
+        minute = parts[1].trimmed();
+    } else if (t.size() >= 3) {
+        hour = t.left(t.size() - 2);
+        minute = t.right(2);
+    } else {
+        hour = t;
+    }
+    static const QRegularExpression kDigits(QStringLiteral("^[0-9]{0,2}$"));
+    if (!kDigits.match(hour).hasMatch() || !kDigits.match(minute).hasMatch())
+        return QString();
     const QChar zero(QLatin1Char('0'));
-    return util::FitWidth(text.mid(0, 2), 2, zero, true) + QLatin1Char(':') +
-           util::FitWidth(text.mid(3, 2), 2, zero, true);
+    return util::FitWidth(hour, 2, zero, true) + QLatin1Char(':') +
+           util::FitWidth(minute, 2, zero, true);
 }

@@ -39,8 +39,10 @@ int EducationIndex(qint64 value);
 // Display format of the two date pickers (Qt format, read in Spanish).
 QString LongDateFormat();
 
-// Hour (characters 1-2) and minute (characters 4-5) each right-aligned to two digits with
-// zeros: "9 :5 " -> "09:05", "" -> "00:00".
+// A time typed as hour ":" minute (the field's "hh:mm" or the command line's "9:5"), blanks
+// dropped and each part right-aligned to two digits with zeros ("9 :5 " and "9:5" -> "09:05",
+// "" -> "00:00"), or as three or four digits ("930" -> "09:30"). Empty when the text has no
+// such shape; whether it is a time of day is GeneralData::ValueFromText's check.
 QString NormaliseTime(const QString &text);
 
 } // namespace stations

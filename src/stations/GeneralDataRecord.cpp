@@ -55,9 +55,21 @@ void GeneralDataRecord::cancel()
     m_modified = false;
 }
 
-QString GeneralDataRecord::leaveTimeField(const QString &text)
+QString GeneralDataRecord::leaveTimeField(const QString &text, QString *error)
 {
-    if (m_editing)
-        setValue(QStringLiteral("HORASORTEO"), stations::NormaliseTime(text));
-    return m_values.value(QStringLiteral("HORASORTEO")).toString();
+    const QString field = QStringLiteral("HORASORTEO");
+    if (error)
+        error->clear();
+    if (!m_editing)
+        return m_values.value(field).toString();
+    QString refused;
+    const QVariant time = GeneralData::ValueFromText(field, text, &refused);
+    if (!refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        m_values.insert(field, m_stored.value(field));
+        return text;
+    }
+    setValue(field, time);
+    return time.toString();
 }

@@ -28,9 +28,11 @@ public:
     void cancel();
 
     // The time field lost the focus showing `text` (its five characters "hh:mm"): while in
-    // edit HORASORTEO becomes the normalised time; otherwise nothing changes. Returns the
-    // value the field should show.
-    QString leaveTimeField(const QString &text);
+    // edit HORASORTEO becomes the normalised time (GeneralData::ValueFromText); otherwise
+    // nothing changes. Returns the value the field should show. A text that is no time of
+    // day is refused: `error` gets the reason, HORASORTEO goes back to its stored value and
+    // `text` is returned, for correction.
+    QString leaveTimeField(const QString &text, QString *error = nullptr);
 
 private:
     QVariantMap m_stored;

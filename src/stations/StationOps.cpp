@@ -1,4 +1,5 @@
 #include "stations/StationOps.h"
+#include "stations/Stations.h"
 
 #include "stations/StationsModel.h"
 #include "stations/StationsTexts.h"
@@ -27,6 +28,12 @@ bool stations::SaveStation(StationsModel &model, Database &db, Interaction &ui)
 {
     if (model.current() < 0)
         return true;
+    const StationRow &row = model.row(model.current());
+    const QString refused = StationKeyError(row.dt, row.sec, row.mesa);
+    if (!refused.isEmpty()) {
+        ui.error(util::text::AppTitle(), refused);
+        return false;
+    }
     try {
         model.post(db);
         return true;

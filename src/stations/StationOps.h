@@ -11,13 +11,14 @@ class StationsModel;
 
 namespace stations {
 
-// "Mesas: " followed by the number of stations.
+// "Mesas: " followed by the number of stations stored.
 QString StationCountText(int count);
 // Text of the error shown when a station already exists.
 QString StationKeyViolationText(const QString &dt, const QString &sec, const QString &mesa);
 
 void AddStation(StationsModel &model);
-// Posts the current row; on failure shows the error and returns false (row left in edit).
+// Posts the current row; on failure shows the error and returns false (row left in edit). A
+// key typed incomplete (stations::StationKeyError) is refused before it reaches the table.
 bool SaveStation(StationsModel &model, Database &db, Interaction &ui);
 // Asks "¿ Seguro que desea BORRAR LA MESA ?" and deletes the current row on Yes. Returns true
 // when a row was deleted.

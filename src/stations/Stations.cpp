@@ -1,7 +1,9 @@
 #include "stations/Stations.h"
+#include "stations/StationsTexts.h"
 
 #include "store/Database.h"
 #include "util/Interaction.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -14,7 +16,35 @@ QString keyText(const Statement &st, int i)
     return t.isNull() ? QString(QLatin1String("")) : t;
 }
 
+// Three digits, an optional subsection character, and nothing but blanks after it.
+bool isSection(const QString &text)
+{
+    static const QRegularExpression kSection(QStringLiteral("^[0-9]{3}\\S?\\s*$"));
+    return kSection.match(text).hasMatch();
+}
+
 } // namespace
+
+QString stations::SectionCode(const QString &typed)
+{
+    if (!isSection(typed))
+        return typed;
+    const QChar sub =
+        typed.size() > 3 && !typed.at(3).isSpace() ? typed.at(3).toUpper() : QLatin1Char(' ');
+    return typed.left(3) + sub;
+}
+
+QString stations::StationKeyError(const QString &dt, const QString &sec, const QString &mesa)
+{
+    static const QRegularExpression kDistrict(QStringLiteral("^[0-9]{2}$"));
+    if (!kDistrict.match(dt).hasMatch())
+        return text::DistrictIncomplete(dt);
+    if (!isSection(sec))
+        return text::SectionIncomplete(sec);
+    if (mesa.trimmed().size() != 1)
+        return text::StationLetterMissing();
+    return QString();
+}
 
 QList<StationRow> stations::ReadStations(Database &db)
 {
@@ -53,13 +83,13 @@ void stations::RebuildStationsFrom(Database &db, const QString &censusTable, qin
     Statement groups = db.prepare(
         QStringLiteral("SELECT DISTINCT distrito,seccion,mesa,COUNT(*) AS numelectores FROM %1 "
                        "%2GROUP BY distrito,seccion,mesa ORDER BY distrito,seccion,mesa")
-            .arg(censusTable, maxOrder >= 0 ? QStringLiteral("WHERE ordencarga<=?1 ")
-                                            : QString()));
+            .arg(censusTable,
+                 maxOrder >= 0 ? QStringLiteral("WHERE ordencarga<=?1 ") : QString()));
     if (maxOrder >= 0)
         groups.bindInt(1, maxOrder);
-    Statement ins = db.prepare(QStringLiteral(
-        "INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES) "
-        "VALUES (?,?,?,?,?,?,?,?)"));
+    Statement ins = db.prepare(
+        QStringLiteral("INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,NUMELECTORES) "
+                       "VALUES (?,?,?,?,?,?,?,?)"));
     int n = 0;
     while (groups.step()) {
         ins.bind(1, groups.value(0)).bind(2, groups.value(1)).bind(3, groups.value(2));

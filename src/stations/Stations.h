@@ -18,6 +18,14 @@ constexpr int kDefaultPresiS = 2;
 constexpr int kDefaultVocal = 2;
 constexpr int kDefaultVocalS = 2;
 
+// The section as the census stores it: three digits and the subsection character in
+// capitals, a blank when there is none ("010" and "010 " are "010 ", "010a" is "010A").
+// A text that is no section is returned as it is (StationKeyError refuses it).
+QString SectionCode(const QString &typed);
+// Why a station key typed by hand cannot be stored (Spanish), empty when it can: DT two
+// digits, SEC three digits and an optional subsection character, MESA one character.
+QString StationKeyError(const QString &dt, const QString &sec, const QString &mesa);
+
 // Empties `mesas` and adds one row per distinct district, section and station letter of
 // `cinta` (in that order) with the default numbers and its number of voters. One transaction.
 // Returns the number of stations.

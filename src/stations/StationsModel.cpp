@@ -101,14 +101,37 @@ QVariant StationsModel::headerData(int section, Qt::Orientation o, int role) con
 
 void StationsModel::load(Database &db)
 {
+    reread(db, 0, 0);
+}
+
+void StationsModel::reread(Database &db, qint64 rowid, int fallback)
+{
+    QList<StationRow> rows = stations::ReadStations(db);
     beginResetModel();
-    m_rows = stations::ReadStations(db);
+    m_rows = std::move(rows);
     endResetModel();
     m_state = State::Browse;
     m_changed = false;
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    const int found = rowid > 0 ? indexOf(rowid) : -1;
+    m_current = m_rows.isEmpty() ? -1
+                : found >= 0     ? found
+                                 : qBound(0, fallback, int(m_rows.size()) - 1);
     Q_EMIT stateChanged();
     Q_EMIT currentRowChanged(m_current);
+}
+
+int StationsModel::indexOf(qint64 rowid) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).rowid == rowid)
+            return i;
+    }
+    return -1;
+}
+
+int StationsModel::storedCount() const
+{
+    return int(m_rows.size()) - (m_state == State::Insert ? 1 : 0);
 }
 
 void StationsModel::setCurrent(int row)
@@ -135,7 +158,7 @@ void StationsModel::append()
 {
     StationRow r;
     r.dt = QStringLiteral("01");
-    r.sec = QStringLiteral("010");
+    r.sec = QStringLiteral("010 ");
     r.mesa = QStringLiteral("A");
     r.presi = qint64(stations::kDefaultPresi);
     r.presiS = qint64(stations::kDefaultPresiS);
@@ -189,6 +212,7 @@ void StationsModel::post(Database &db)
     if (m_state == State::Browse)
         edit();
     StationRow &r = m_rows[m_current];
+    r.sec = stations::SectionCode(r.sec);
     const bool insert = m_state == State::Insert;
     Statement st = db.prepare(
         insert ? QStringLiteral("INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S,"
@@ -203,10 +227,8 @@ void StationsModel::post(Database &db)
     if (!insert)
         st.bind(QStringLiteral(":rowid"), r.rowid);
     st.run(); // throws: the row stays in edit or insert
-    if (insert)
-        r.rowid = db.lastInsertRowId();
-    m_changed = false;
-    setState(State::Browse);
+    const qint64 rowid = insert ? db.lastInsertRowId() : r.rowid;
+    reread(db, rowid, m_current);
 }
 
 void StationsModel::cancel()
@@ -234,13 +256,9 @@ void StationsModel::removeCurrent(Database &db)
         cancel();
         return;
     }
+    if (m_state == State::Edit)
+        cancel();
     db.exec(QStringLiteral("DELETE FROM mesas WHERE rowid=:rowid"),
             {{QStringLiteral("rowid"), m_rows.at(m_current).rowid}});
-    beginRemoveRows({}, m_current, m_current);
-    m_rows.removeAt(m_current);
-    endRemoveRows();
-    m_changed = false;
-    m_current = m_rows.isEmpty() ? -1 : qMin(m_current, int(m_rows.size()) - 1);
-    setState(State::Browse);
-    Q_EMIT currentRowChanged(m_current);
+    reread(db, 0, m_current);
 }

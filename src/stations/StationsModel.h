@@ -2,7 +2,8 @@
 // The stations view ("SELECT * FROM mesas ORDER BY dt,sec,mesa") as a live, editable table
 // model: rows kept in memory, one current row that can be in edit or insert, posted one at a
 // time. Posting throws StoreError (a repeated station is a key violation) and then leaves the
-// row in edit.
+// row in edit. After every post and delete the rows are read again from the table, so the
+// model shows the table as it is, never a copy edited beside it.
 
 #include "stations/StationRow.h"
 #include "views/GridColumn.h"
@@ -13,7 +14,6 @@
 #include <QVariant>
 
 class Database;
-
 
 class StationsModel : public QAbstractTableModel
 {
@@ -39,6 +39,10 @@ public:
     void load(Database &db);
     const QList<StationRow> &rows() const { return m_rows; }
     const StationRow &row(int i) const { return m_rows.at(i); }
+    // The row stored with this rowid, -1 when none.
+    int indexOf(qint64 rowid) const;
+    // The rows stored in the table: the rows less an inserted row not yet posted.
+    int storedCount() const;
     QVariant fieldValue(int row, const QString &field) const;
 
     int current() const { return m_current; }
@@ -48,16 +52,19 @@ public:
     // An inserted row, or a row in edit with a changed field.
     bool isModified() const;
 
-    // Appends DT "01", SEC "010", MESA "A" with the default numbers and leaves it in insert.
+    // Appends DT "01", SEC "010 ", MESA "A" with the default numbers and leaves it in insert.
     void append();
     // Puts the current row in edit (when browsing) and sets one field of it.
     void setField(const QString &field, const QVariant &value);
     void edit();
-    // Stores the current row. Throws StoreError; the row then stays in edit or insert.
+    // Stores the current row (its section as stations::SectionCode), then reads the table
+    // again with the stored row current. Throws StoreError; the row then stays in edit or
+    // insert.
     void post(Database &db);
     // Drops the pending changes (an inserted row disappears).
     void cancel();
-    // Deletes the current row from the table (an inserted row is only dropped).
+    // Deletes the current row from the table (an inserted row is only dropped), then reads the
+    // table again; the current row is the one that took its place.
     void removeCurrent(Database &db);
 
 Q_SIGNALS:
@@ -66,6 +73,8 @@ Q_SIGNALS:
 
 private:
     void setState(State s);
+    // Reads the table again; the current row is the one with `rowid`, else row `fallback`.
+    void reread(Database &db, qint64 rowid, int fallback);
     QList<StationRow> m_rows;
     StationRow m_original;
     int m_current = -1;

@@ -18,6 +18,46 @@ inline QString GeneralDataIncomplete()
                           "- Titulación de presidentes y vocales\n- Mesas Electorales");
 }
 
+// The ages of the draw, checked with the rest of the general data before leaving its page.
+inline QString AgesMissing()
+{
+    return QStringLiteral("NO HA CUMPLIMENTADO LAS EDADES DEL SORTEO:\n\n"
+                          "- Desde edad >= (por ejemplo 18)\n- Hasta edad < (por ejemplo 70)\n\n"
+                          "La edad \"desde\" debe ser menor que la edad \"hasta\".");
+}
+
+// A value of the general data that the page and the command line refuse.
+inline QString ValueRefusedTitle()
+{
+    return QStringLiteral("Dato no válido");
+}
+inline QString DateRefused(const QString &text)
+{
+    return QStringLiteral("\"%1\" NO ES UNA FECHA VÁLIDA.\n\nEscriba la fecha como dd/mm/aaaa "
+                          "(por ejemplo 07/06/2026).")
+        .arg(text);
+}
+inline QString TimeRefused(const QString &text)
+{
+    return QStringLiteral("\"%1\" NO ES UNA HORA DEL DÍA.\n\nEscriba la hora como hh:mm, "
+                          "de 00:00 a 23:59.")
+        .arg(text);
+}
+inline QString NumberRefused(const QString &label, const QString &text, int low, int high)
+{
+    return QStringLiteral("\"%1\" NO ES UN VALOR VÁLIDO PARA \"%2\": debe ser un número de %3 "
+                          "a %4.")
+        .arg(text, label.trimmed())
+        .arg(low)
+        .arg(high);
+}
+inline QString CereRefused(const QString &text)
+{
+    return QStringLiteral("\"%1\" NO ES UN VALOR VÁLIDO PARA \"Incluir C.E.R.E. en el sorteo\": "
+                          "debe ser S (sí) o N (no).")
+        .arg(text);
+}
+
 // The save-changes question before leaving a page with unsaved changes.
 inline QString SaveTitle()
 {
@@ -46,6 +86,24 @@ inline QString StationKeyViolation(const QString &dt, const QString &sec, const 
                           "MESA %3.\n\nCambie el distrito, la sección o la mesa antes de "
                           "guardarla.")
         .arg(dt, sec, mesa);
+}
+
+// The key of a station as typed on its page.
+inline QString DistrictIncomplete(const QString &dt)
+{
+    return QStringLiteral("EL DISTRITO \"%1\" ESTÁ INCOMPLETO: debe tener dos cifras (por "
+                          "ejemplo 01).")
+        .arg(dt.trimmed());
+}
+inline QString SectionIncomplete(const QString &sec)
+{
+    return QStringLiteral("LA SECCIÓN \"%1\" ESTÁ INCOMPLETA: debe tener tres cifras y, si la "
+                          "hay, la letra de la subsección (por ejemplo 010).")
+        .arg(sec.trimmed());
+}
+inline QString StationLetterMissing()
+{
+    return QStringLiteral("FALTA LA LETRA DE LA MESA (por ejemplo A).");
 }
 
 } // namespace stations::text

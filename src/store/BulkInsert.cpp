@@ -18,7 +18,9 @@ BulkInsert::BulkInsert(Database &db, const QString &table, const QStringList &co
 {
     m_cacheSize = m_db.scalar(QStringLiteral("PRAGMA %1.cache_size").arg(m_schema)).toLongLong();
     m_threads = m_db.scalar(QStringLiteral("PRAGMA threads")).toLongLong();
-    m_db.exec(QStringLiteral("PRAGMA %1.cache_size=-%2; PRAGMA threads=2")
+    m_mapSize = m_db.scalar(QStringLiteral("PRAGMA %1.mmap_size").arg(m_schema)).toLongLong();
+    // No memory map while writing: the index sorter would read the whole file through it.
+    m_db.exec(QStringLiteral("PRAGMA %1.cache_size=-%2; PRAGMA threads=2; PRAGMA %1.mmap_size=0")
                   .arg(m_schema)
                   .arg(kInsertCacheKb));
     try {
@@ -48,10 +50,12 @@ BulkInsert::~BulkInsert()
 void BulkInsert::restoreCache() noexcept
 {
     try {
-        m_db.exec(QStringLiteral("PRAGMA %1.cache_size=%2; PRAGMA threads=%3")
+        m_db.exec(QStringLiteral("PRAGMA %1.cache_size=%2; PRAGMA threads=%3; "
+                                 "PRAGMA %1.mmap_size=%4")
                       .arg(m_schema)
                       .arg(m_cacheSize)
-                      .arg(m_threads));
+                      .arg(m_threads)
+                      .arg(m_mapSize));
     } catch (const StoreError &) {
         // Only the page cache stays larger than usual; the rows are as committed.
     }

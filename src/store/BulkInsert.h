@@ -24,7 +24,7 @@ public:
     // Starts on `table` (one of the store's tables) for the given columns, in the order of
     // the INSERT's parameters.
     BulkInsert(Database &db, const QString &table, const QStringList &columns, Progress &progress);
-    ~BulkInsert(); // restores the table's page cache
+    ~BulkInsert(); // restores the table's page cache and memory map
     BulkInsert(const BulkInsert &) = delete;
     BulkInsert &operator=(const BulkInsert &) = delete;
 
@@ -107,6 +107,7 @@ private:
     QString m_schema;
     qint64 m_cacheSize = 0; // the table's page cache before the road, restored after it
     qint64 m_threads = 0;
+    qint64 m_mapSize = 0; // the table's memory map before the road
     KeepAlive m_alive;
     std::unique_ptr<Transaction> m_tx;
     Statement m_insert;

@@ -1,5 +1,6 @@
 #include "store/Maintenance.h"
 
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/ErrorText.h"
 #include "store/FileOps.h"
@@ -243,10 +244,18 @@ void RunMaintenance(const QString &folder, Interaction &ui, Progress &progress)
     // One long operation per folder: refused at once while another one runs.
     FolderLock folderLock(folder, text::OpMaintenance());
     progress.phase(text::MaintenanceCaption());
-    for (int i = 0; i < tables.size(); ++i) {
-        progress.count(text::MaintenanceStep(i + 1, int(tables.size())));
-        Step(folder, Table(tables.at(i)), ui, progress).run();
+    const QString done = QStringLiteral("tablas: ") + tables.join(QStringLiteral(", "));
+    try {
+        for (int i = 0; i < tables.size(); ++i) {
+            progress.count(text::MaintenanceStep(i + 1, int(tables.size())));
+            Step(folder, Table(tables.at(i)), ui, progress).run();
+        }
+    } catch (const std::exception &e) {
+        AuditRecord(folder, ui, audit::Maintenance(), {done},
+                    audit::Failed() + QStringLiteral(": ") + ErrorText(e));
+        throw;
     }
+    AuditRecord(folder, ui, audit::Maintenance(), {done}, audit::Done());
 }
 
 } // namespace store

@@ -9,13 +9,13 @@
 
 namespace {
 
-const QString kCatalog = QStringLiteral("DBTESMO.DB");
+const QString kCatalog = Store::catalogFileName();
 
 QString uriFor(const QString &path)
 {
     QString abs = QFileInfo(path).absoluteFilePath();
-    return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(abs, "/"))
-           + QStringLiteral("?mode=rw");
+    return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(abs, "/")) +
+           QStringLiteral("?mode=rw");
 }
 
 QString quoted(const QString &text)
@@ -29,7 +29,10 @@ QString quoted(const QString &text)
 
 Store::Store(const QString &folder) : m_folder(QDir::cleanPath(folder.trimmed())) {}
 
-Store::~Store() { close(); }
+Store::~Store()
+{
+    close();
+}
 
 QString Store::tablePath(const QString &table) const
 {
@@ -51,8 +54,9 @@ void Store::requireTables(const QString &folder)
     const QStringList missing = missingTableFiles(folder);
     if (!missing.isEmpty()) {
         throw StoreError(
-            QStringLiteral("LA CARPETA DEL PROGRAMA %1 NO TIENE LAS TABLAS INSTALADAS (falta %2).\n"
-                           "Prepárela antes con la orden: sorteo-mesas --data \"%1\" init")
+            QStringLiteral(
+                "LA CARPETA DEL PROGRAMA %1 NO TIENE LAS TABLAS INSTALADAS (falta %2).\n"
+                "Prepárela antes con la orden: sorteo-mesas --data \"%1\" init")
                 .arg(QDir::toNativeSeparators(folder), missing.join(QStringLiteral(", "))));
     }
 }
@@ -63,8 +67,9 @@ void Store::open()
     requireTables(m_folder);
     m_db.open(m_folder + QLatin1Char('/') + kCatalog);
     // The rollback journal keeps a transaction over several table files atomic.
-    if (m_db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(
-            QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+    if (m_db.scalar(QStringLiteral("PRAGMA journal_mode"))
+            .toString()
+            .compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
         m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA secure_delete=OFF; "
                              "PRAGMA foreign_keys=OFF"));
@@ -95,9 +100,8 @@ void Store::attachFile(const QString &path, const QString &schema)
         m_db.exec(QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quoted(uriFor(path)), schema));
     } catch (const StoreError &e) {
         // The statement names a URI; the message names the file as the user knows it.
-        throw StoreError(e.message().section(QStringLiteral(" ["), 0, 0) +
-                             QStringLiteral(" [") + QDir::toNativeSeparators(path) +
-                             QLatin1Char(']'),
+        throw StoreError(e.message().section(QStringLiteral(" ["), 0, 0) + QStringLiteral(" [") +
+                             QDir::toNativeSeparators(path) + QLatin1Char(']'),
                          e.code());
     }
 }
@@ -113,8 +117,12 @@ void Store::attach(const QString &table)
     if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
         m_db.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(t.schemaName()));
     m_db.exec(QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(t.schemaName()));
+    // The census and the list are read through a memory map: a view's scan of millions of
+    // rows then costs no copy of every page (the bulk insert turns it off while it writes).
     if (t.name == QLatin1String("cinta") || t.name == QLatin1String("cinta1"))
-        m_db.exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(t.schemaName()));
+        m_db.exec(QStringLiteral("PRAGMA %1.cache_size=-65536; PRAGMA %1.mmap_size=%2")
+                      .arg(t.schemaName())
+                      .arg(store::kBigTableMapBytes));
     m_locks.insert_or_assign(t.name, std::move(lock));
 }
 

@@ -13,6 +13,11 @@
 
 #include <memory>
 
+namespace store {
+// The memory map of the census and list files (SQLite's largest): the whole file.
+constexpr qint64 kBigTableMapBytes = 2000000000;
+} // namespace store
+
 class Store
 {
 public:
@@ -23,6 +28,8 @@ public:
 
     QString folder() const { return m_folder; }
     QString tablePath(const QString &table) const; // folder + "/CINTA.DB"
+    // The catalog file, the main database of the connection (it holds no table of its own).
+    static QString catalogFileName() { return QStringLiteral("DBTESMO.DB"); }
     // Table files of the program folder that do not exist.
     static QStringList missingTableFiles(const QString &folder);
     // Throws StoreError with a Spanish message naming the `init` command when a table file of

@@ -83,3 +83,58 @@ inline QString CannotWrite(const QString &path)
 }
 
 } // namespace store::text
+
+namespace store::text {
+
+// The operation log (store/AuditLog.h).
+inline QString AuditTitle() { return QStringLiteral("REGISTRO DE OPERACIONES"); }
+inline QString AuditNotWritten(const QString &cause)
+{
+    return QStringLiteral("LA OPERACIÓN SE HA HECHO, PERO SU ANOTACIÓN NO HA PODIDO PASAR AL "
+                          "REGISTRO DE OPERACIONES REGISTRO.DB.\n%1\nLa anotación queda "
+                          "guardada en el catálogo DBTESMO.DB y pasará al registro en cuanto se "
+                          "pueda escribir en él.")
+        .arg(cause);
+}
+inline QString AuditLogMissing(qint64 entries)
+{
+    return QStringLiteral("FALTA EL REGISTRO DE OPERACIONES REGISTRO.DB, QUE YA TENÍA %1 "
+                          "ANOTACIONES: no se crea otro en su lugar. Devuelva el fichero a la "
+                          "carpeta del programa.")
+        .arg(entries);
+}
+inline QString AuditLogMismatch(qint64 last)
+{
+    return QStringLiteral("EL REGISTRO DE OPERACIONES REGISTRO.DB NO TERMINA EN SU ÚLTIMA "
+                          "ANOTACIÓN CONOCIDA (la %1): ha perdido anotaciones o ha sido "
+                          "sustituido.")
+        .arg(last);
+}
+inline QString AuditLogUnreadable(const QString &cause)
+{
+    return QStringLiteral("EL REGISTRO DE OPERACIONES REGISTRO.DB NO SE PUEDE LEER (está dañado "
+                          "o no es un registro del programa): %1")
+        .arg(cause);
+}
+inline QString AuditLogStarted()
+{
+    return QStringLiteral("La carpeta ya tenía datos cuando empezó este registro: lo hecho antes "
+                          "en ella no consta.");
+}
+inline QString AuditGap(qint64 missing)
+{
+    return QStringLiteral("ANOTACIÓN %1: FALTA O HA CAMBIADO SU NÚMERO.").arg(missing);
+}
+inline QString AuditBadPrevious(qint64 number)
+{
+    return QStringLiteral("ANOTACIÓN %1: NO GUARDA LA HUELLA DE LA ANOTACIÓN ANTERIOR.")
+        .arg(number);
+}
+inline QString AuditBadHash(qint64 number)
+{
+    return QStringLiteral("ANOTACIÓN %1: SU CONTENIDO NO CORRESPONDE A SU HUELLA (ha sido "
+                          "modificada).")
+        .arg(number);
+}
+
+} // namespace store::text

@@ -55,6 +55,7 @@ bool LineReader::fill()
         m_eof = true;
         return false;
     }
+    m_hash.add(m_buffer.data() + m_end, n);
     m_end += n;
     if (m_left >= 0)
         m_left -= n;
@@ -105,4 +106,19 @@ bool LineReader::next(const char *&line, qsizetype &length)
             return false;
         }
     }
+}
+
+QString LineReader::fileSha256()
+{
+    // The lines read the file in order from its start: what is left follows on.
+    std::vector<char> block(1 << 20);
+    for (;;) {
+        const qint64 n = m_file.read(block.data(), qint64(block.size()));
+        if (n < 0)
+            throw std::runtime_error(m_file.errorString().toStdString());
+        if (n == 0)
+            break;
+        m_hash.add(block.data(), n);
+    }
+    return m_hash.hex();
 }

@@ -57,6 +57,14 @@ public:
     ThreadedReader(const ThreadedReader &) = delete;
     ThreadedReader &operator=(const ThreadedReader &) = delete;
 
+    // The SHA-256 of the whole file (lower-case hex) once the last batch was handed out;
+    // empty when the file could not be read to its end.
+    QString fileSha256() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_sha256;
+    }
+
     // The next batch, waiting for it; give it back with recycle() when its rows are stored.
     Batch *next()
     {
@@ -126,6 +134,9 @@ private:
                         return;
                 }
             }
+            const QString sha = reader.fileSha256();
+            std::lock_guard lock(m_mutex);
+            m_sha256 = sha;
         } catch (const std::exception &e) {
             batch->failed = true;
             batch->error = QString::fromUtf8(e.what());
@@ -137,8 +148,9 @@ private:
     std::vector<std::unique_ptr<Batch>> m_pool;
     std::deque<Batch *> m_free;
     std::deque<Batch *> m_full;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_changed;
+    QString m_sha256;
     bool m_stop = false;
     std::thread m_thread;
 };

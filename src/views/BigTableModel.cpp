@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "views/SortedRowIds.h"
 #include "util/DateUtils.h"
 
 #include <QDate>
@@ -84,6 +85,8 @@ std::vector<qint64> BigTableModel::statementRowIds() const
 {
     if (m_statement.table.isEmpty())
         return {};
+    if (auto sorted = views::SortedRowIds(m_db, m_statement))
+        return std::move(*sorted);
     std::vector<qint64> ids = rowIds(m_statement.rowIdSql(), m_statement.params);
     if (!m_statement.needsKeyOrder())
         return ids;

@@ -348,9 +348,9 @@ void PageCensus::chooseFile(QLineEdit *edit)
 
 void PageCensus::setLoading(bool loading)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_start, m_nav, m_search, m_cer, m_cere,
-                                                       m_browseCer, m_browseCere, m_tabs})
-        w->setEnabled(!loading);
+    // The whole page, the exclusion and print buttons included: the view holds the rows of
+    // the census being replaced.
+    body()->setEnabled(!loading);
     m_grid->setUpdatesEnabled(!loading);
     if (m_lock)
         m_lock(loading);

@@ -41,7 +41,7 @@ QFrame *panel(const char *name, QWidget *parent)
 
 PageDraw::PageDraw(Store &store, Interaction &ui, QWidget *parent)
     : AssistantPage(4, store, ui, parent),
-      m_random(std::make_unique<ClockRandomSource>())
+      m_random(std::make_unique<SystemRandomSource>())
 {
     m_options = new QGroupBox(QStringLiteral(" Elija una opción "), body());
     m_options->setObjectName(QStringLiteral("rbOpcionSorteo"));

@@ -5,6 +5,7 @@
 #include "draw/MemberView.h"
 #include "draw/Substitution.h"
 #include "shell/Assistant.h"
+#include "report/DrawRecordReport.h"
 #include "store/ErrorText.h"
 #include "store/Store.h"
 #include "ui/draw/TVRecuperarElector.h"
@@ -14,6 +15,8 @@
 #include "util/Interaction.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -58,8 +61,12 @@ PageResults::PageResults(Store &store, Interaction &ui, QWidget *parent)
     m_substitute->setObjectName(QStringLiteral("btSustituirElector"));
     m_recover = new QPushButton(QStringLiteral("Recuperar elector"), body());
     m_recover->setObjectName(QStringLiteral("btRecuperarElector"));
-    for (QPushButton *b : {m_print, m_substitute, m_recover})
+    m_record = new QPushButton(QStringLiteral("Acta del sorteo ..."), body());
+    m_record->setObjectName(QStringLiteral("btActa"));
+    m_record->setToolTip(QStringLiteral("Guarda en PDF el acta de este sorteo"));
+    for (QPushButton *b : {m_print, m_record, m_substitute, m_recover})
         b->setAutoDefault(false);
+    connect(m_record, &QPushButton::clicked, this, &PageResults::btActaClick);
     connect(m_substitute, &QPushButton::clicked, this, &PageResults::btSustituirElectorClick);
     connect(m_recover, &QPushButton::clicked, this, &PageResults::btRecuperarElectorClick);
     connect(m_print, &QPushButton::clicked, this, [this] {
@@ -73,6 +80,7 @@ PageResults::PageResults(Store &store, Interaction &ui, QWidget *parent)
     top->addWidget(m_cargo, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_print);
+    buttons->addWidget(m_record);
     buttons->addStretch(1);
     buttons->addWidget(m_substitute);
     buttons->addWidget(m_recover);
@@ -194,4 +202,24 @@ void PageResults::btRecuperarElectorClick()
     }
     if (changed)
         reloadMembers();
+}
+
+void PageResults::btActaClick()
+{
+    if (m_draw <= 0)
+        return;
+    const QString suggested = QDir(m_store.folder())
+                                  .filePath(QStringLiteral("Acta del sorteo %1.pdf").arg(m_draw));
+    const QString file =
+        m_chooseRecordFile
+            ? m_chooseRecordFile(suggested)
+            : QFileDialog::getSaveFileName(this, QStringLiteral("Guardar el acta del sorteo"),
+                                           suggested, QStringLiteral("PDF (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    if (report::WriteDrawRecordPdf(m_store.db(), m_ui, m_draw, file) > 0)
+        m_ui.info(QStringLiteral("Acta del sorteo"),
+                  QStringLiteral("Acta del sorteo nº %1 guardada en %2")
+                      .arg(m_draw)
+                      .arg(QDir::toNativeSeparators(file)));
 }

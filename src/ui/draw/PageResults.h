@@ -2,10 +2,12 @@
 // Page "Pg5": the members of the current draw. Its heading names the draw ("Resultados del
 // sorteo nº 1 - principal"), `lbElegidos` counts its members, `lbCargo` gives the position of
 // the member the grid `wwDBGrid2` stands on; the record navigator, "Imprimir modelo
-// individualizado", and, for the main draw only, the substitution and recovery buttons.
+// individualizado", the record of the draw as PDF ("Acta del sorteo ..."), and, for the main
+// draw only, the substitution and recovery buttons.
 
 #include "ui/shell/AssistantPage.h"
 
+#include <functional>
 #include <memory>
 
 class BigGrid;
@@ -37,10 +39,17 @@ public:
     QPushButton *btImprimirResultados() const { return m_print; }
     QPushButton *btSustituirElector() const { return m_substitute; }
     QPushButton *btRecuperarElector() const { return m_recover; }
+    QPushButton *btActa() const { return m_record; }
+    // Where "Acta del sorteo ..." asks for the PDF file (a save dialog unless replaced).
+    void setRecordFileChooser(std::function<QString(const QString &suggested)> chooser)
+    {
+        m_chooseRecordFile = std::move(chooser);
+    }
 
 public Q_SLOTS:
     void btSustituirElectorClick();
     void btRecuperarElectorClick();
+    void btActaClick(); // the record of the draw as PDF
 
 Q_SIGNALS:
     // "Imprimir modelo individualizado" on the member of `rowId` of `result`.
@@ -61,4 +70,6 @@ private:
     QPushButton *m_print = nullptr;
     QPushButton *m_substitute = nullptr;
     QPushButton *m_recover = nullptr;
+    QPushButton *m_record = nullptr;
+    std::function<QString(const QString &)> m_chooseRecordFile;
 };

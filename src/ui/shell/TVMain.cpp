@@ -24,6 +24,7 @@
 #include "ui/shell/DesktopOpen.h"
 #include "ui/shell/PageWelcome.h"
 #include "ui/shell/TVAcercade.h"
+#include "ui/shell/TVRegistro.h"
 #include "ui/shell/TVGC.h"
 #include "ui/shell/WorkLock.h"
 #include "ui/stations/PageGeneralData.h"
@@ -291,6 +292,9 @@ void TVMain::buildActions()
     m_miListas->setVisible(false); // delivered hidden
     connect(m_miSorteo, &QAction::triggered, this, &TVMain::btSorteoClick);
     connect(m_miListas, &QAction::triggered, this, &TVMain::btListaElectoresClick);
+    QAction *miRegistro = m_miVer->addAction(QStringLiteral("&Registro de operaciones ..."));
+    miRegistro->setObjectName(QStringLiteral("miRegistro"));
+    connect(miRegistro, &QAction::triggered, this, &TVMain::RegistroClick);
 
     m_miAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     m_miAyuda->setObjectName(QStringLiteral("miAyuda"));
@@ -491,6 +495,12 @@ void TVMain::AboutClick()
     about.exec();
 }
 
+void TVMain::RegistroClick()
+{
+    TVRegistro log(m_store.folder(), this);
+    log.exec();
+}
+
 void TVMain::printResultMember(qint64 rowId)
 {
     try {
@@ -576,6 +586,9 @@ void TVMain::lockForMaintenance(bool locked)
 void TVMain::lockForWork(bool locked)
 {
     m_working = locked;
+    // Every control of every page that could write to a table waits for the end of the work
+    // (the views may hold rows the work is replacing).
+    m_pages->setEnabled(!locked);
     for (QPushButton *b : {m_btPrevio, m_btSiguiente, m_btTerminar})
         b->setEnabled(!locked);
     for (QMenu *m : {m_miMesas, m_miVer, m_miAyuda})
@@ -586,9 +599,9 @@ void TVMain::lockForWork(bool locked)
 }
 
 // AssistantHooks: the pages' own work.
-void TVMain::commitTyping()
+bool TVMain::commitTyping()
 {
-    m_pg1->commitTyping();
+    return m_pg1->commitTyping();
 }
 void TVMain::refreshCensusCount(qint64 rows)
 {
@@ -649,8 +662,14 @@ void TVMain::reopenViews()
 
 void TVMain::drawRunEnded(const DrawRunResult &r)
 {
-    if (r.outcome == DrawOutcome::Stopped)
+    if (r.outcome == DrawOutcome::Stopped) {
+        // A run stopped at the limit of draws made the first draw current: "Siguiente" shows
+        // its results. Stopped before any draw existed, it stays as the option left it.
+        if (m_mode == Mode::Draw && m_flow->page() == 4 &&
+            m_pg4->listedDraws().contains(r.currentDraw))
+            m_btSiguiente->setEnabled(true);
         return;
+    }
     reopenViews();
     switch (r.outcome) {
     case DrawOutcome::Kept:

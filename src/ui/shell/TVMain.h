@@ -80,8 +80,8 @@ public:
     // How files are handed to the desktop ("open"): the manual and the spreadsheet export.
     void setUrlOpener(std::function<bool(const QUrl &)> opener);
 
-    // Long operations: disables the assistant buttons and the menus and hides the tool bar
-    // while locked; unlock restores them. The window does not close while locked.
+    // Long operations: disables the pages, the assistant buttons and the menus and hides the
+    // tool bar while locked; unlock restores them. The window does not close while locked.
     void lockForWork(bool locked);
     bool working() const { return m_working; }
 
@@ -96,6 +96,7 @@ public Q_SLOTS:
     void btListaElectoresClick(); // list mode
     void HelpClick();             // "Manual del usuario.pdf"
     void AboutClick();
+    void RegistroClick(); // the operation log
     // Entries of later subsystems: change of key, document assistant, file maintenance.
     void btClavesClick();
     void btWordClick();
@@ -109,7 +110,7 @@ protected:
 private:
     // AssistantHooks
     void showPage(int index) override;
-    void commitTyping() override;
+    bool commitTyping() override;
     void refreshCensusCount(qint64 rows) override;
     void resetCensusView() override;
     void refreshStationCount() override;

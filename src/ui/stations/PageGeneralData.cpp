@@ -1,9 +1,13 @@
 #include "ui/stations/PageGeneralData.h"
 
 #include "shell/ShellTexts.h"
+#include "stations/GeneralData.h"
 #include "stations/GeneralDataFields.h"
+#include "stations/StationsTexts.h"
 #include "store/ErrorText.h"
 #include "store/Store.h"
+#include "ui/stations/DrawModeBox.h"
+#include "ui/widgets/DateField.h"
 #include "ui/widgets/FocusNext.h"
 #include "ui/widgets/TabOrder.h"
 #include "util/DateUtils.h"
@@ -13,10 +17,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,12 +35,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The value a date picker shows for an empty date.
-QDate blankDate()
-{
-    return QDate(1899, 12, 30);
-}
 
 // An education list: the entry shown whole when the list is wide enough, otherwise cut with
 // "…" (and whole in its hint); its drop-down as wide as its longest entry.
@@ -210,6 +206,13 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
     save->setToolTip(QStringLiteral("Guardar modificaciones"));
     save->setStatusTip(save->toolTip());
     connect(save, &QPushButton::clicked, this, &PageGeneralData::btGuardarCambiosClick);
+    // The verifiable draw on the heading line, before "Guardar cambios": in a box under the
+    // requirements it would not leave the page room at the window's first size.
+    m_drawMode = new DrawModeBox(m_store, m_ui, this);
+    m_drawMode->setTitle(QString());
+    m_drawMode->setFlat(true);
+    m_drawMode->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
+    addHeadingWidget(m_drawMode);
     addHeadingWidget(save);
 
     auto *layout = new QGridLayout(body());
@@ -242,6 +245,7 @@ QWidget *PageGeneralData::makeControl(const QString &field)
                               12);
         m_time->installEventFilter(this);
         connect(m_time, &QLineEdit::textEdited, this, [this] {
+            m_timeRefused = false;
             m_record.setValue(QStringLiteral("HORASORTEO"), m_time->displayText());
         });
         w = m_time;
@@ -282,6 +286,7 @@ QWidget *PageGeneralData::makeControl(const QString &field)
     case GeneralFieldKind::Cere:
         m_cere = new QCheckBox(
             QString(f->label).replace(QStringLiteral(" en "), QStringLiteral("\nen ")), body());
+        // Ticked exactly when the draw takes the CERE voters (GeneralData::drawsCere).
         connect(m_cere, &QCheckBox::clicked, this, [this, field](bool on) {
             m_record.setValue(field, on ? QStringLiteral("S") : QStringLiteral("N"));
         });
@@ -310,21 +315,25 @@ QLineEdit *PageGeneralData::makeText(const QString &field, int width)
     return e;
 }
 
-QDateEdit *PageGeneralData::makeDate(const QString &field)
+DateField *PageGeneralData::makeDate(const QString &field)
 {
-    auto *d = new QDateEdit(body());
-    d->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    auto *d = new DateField(body());
     d->setDisplayFormat(stations::LongDateFormat());
-    d->setCalendarPopup(true);
-    d->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    d->calendarWidget()->setLocale(d->locale());
-    d->setMinimumDate(blankDate());
-    d->setSpecialValueText(QStringLiteral(" "));
-    connect(d, &QDateEdit::dateChanged, this, [this, field](const QDate &date) {
+    connect(d, &DateField::dateChanged, this, [this, field](const QDate &date) {
         if (!m_showing)
-            m_record.setValue(field, date == blankDate() ? QVariant() : QVariant(date));
+            m_record.setValue(field, date.isValid() ? QVariant(date) : QVariant());
     });
+    connect(d, &DateField::refused, this,
+            [this, field](const QString &text) { refuse(field, text); });
+    m_dates << d;
     return d;
+}
+
+void PageGeneralData::refuse(const QString &field, const QString &text)
+{
+    QString error;
+    GeneralData::ValueFromText(field, text, &error);
+    m_ui.warn(stations::text::ValueRefusedTitle(), error);
 }
 
 QComboBox *PageGeneralData::makeEducation(const QString &field)
@@ -348,6 +357,7 @@ void PageGeneralData::load()
 {
     m_record.load(m_store.db());
     showRecord();
+    m_drawMode->load();
 }
 
 void PageGeneralData::showRecord()
@@ -363,11 +373,9 @@ void PageGeneralData::showRecord()
             static_cast<QLineEdit *>(w)->setText(v.isNull() ? QString() : v.toString());
             static_cast<QLineEdit *>(w)->setCursorPosition(0); // the start of a long text
             break;
-        case GeneralFieldKind::Date: {
-            const QDate d = v.toDate();
-            static_cast<QDateEdit *>(w)->setDate(d.isValid() ? d : blankDate());
+        case GeneralFieldKind::Date:
+            static_cast<DateField *>(w)->setDate(v.toDate());
             break;
-        }
         case GeneralFieldKind::Education:
             static_cast<QComboBox *>(w)->setCurrentIndex(stations::EducationIndex(v.toLongLong()));
             break;
@@ -382,25 +390,48 @@ void PageGeneralData::showRecord()
             break;
         }
         case GeneralFieldKind::Cere:
-            m_cere->setChecked(v.toString() == QLatin1String("S"));
+            m_cere->setChecked(GeneralData::FromRecord({{f.field, v}}).drawsCere());
             break;
         }
     }
     m_showing = false;
 }
 
-void PageGeneralData::timeFieldLeft()
+bool PageGeneralData::timeFieldLeft()
 {
-    const QString shown = m_record.leaveTimeField(m_time->displayText());
+    QString error;
+    const QString shown = m_record.leaveTimeField(m_time->displayText(), &error);
+    if (!error.isEmpty()) {
+        // Kept for correction; the field takes the focus back.
+        m_timeRefused = true;
+        m_ui.warn(stations::text::ValueRefusedTitle(), error);
+        QTimer::singleShot(0, m_time, [this] {
+            if (m_timeRefused && m_time->isEnabled() && m_time->isVisible())
+                m_time->setFocus(Qt::OtherFocusReason);
+        });
+        return false;
+    }
+    m_timeRefused = false;
     if (m_record.isEditing())
         m_time->setText(shown);
+    return true;
 }
 
-void PageGeneralData::commitTyping()
+bool PageGeneralData::commitTyping()
 {
     QWidget *focus = focusWidget();
+    bool accepted = true;
     if (focus == m_time)
-        timeFieldLeft();
+        accepted = timeFieldLeft();
+    else if (auto *date = qobject_cast<DateField *>(focus); date && m_dates.contains(date))
+        accepted = date->commit();
+    else if (m_timeRefused)
+        accepted = false;
+    // A field refused when it was left still holds its text: the page stays.
+    for (DateField *d : std::as_const(m_dates))
+        accepted = accepted && !d->holdsRefusedText();
+    if (!accepted)
+        return false;
     if (focus && isAncestorOf(focus)) {
         // A question follows ("Siguiente", "Previo", closing): an education list reached by
         // this move does not drop down under it.
@@ -408,6 +439,7 @@ void PageGeneralData::commitTyping()
         ui::FocusNext(focus);
         m_committing = false;
     }
+    return true;
 }
 
 bool PageGeneralData::eventFilter(QObject *watched, QEvent *event)
@@ -415,8 +447,12 @@ bool PageGeneralData::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_time) {
         if (event->type() == QEvent::FocusIn)
             QTimer::singleShot(0, m_time, [this] { m_time->setCursorPosition(5); });
-        else if (event->type() == QEvent::FocusOut)
-            timeFieldLeft();
+        else if (event->type() == QEvent::FocusOut) {
+            // A popup or another window taking the focus is no leaving of the field.
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+                timeFieldLeft();
+        }
     } else if (event->type() == QEvent::FocusIn) {
         // The education lists drop down on entry.
         if (auto *c = qobject_cast<QComboBox *>(watched);
@@ -433,7 +469,8 @@ bool PageGeneralData::eventFilter(QObject *watched, QEvent *event)
 
 void PageGeneralData::btGuardarCambiosClick()
 {
-    commitTyping();
+    if (!commitTyping())
+        return;
     m_record.edit();
     try {
         m_record.post(m_store.db());

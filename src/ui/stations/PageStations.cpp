@@ -2,7 +2,10 @@
 
 #include "shell/ShellTexts.h"
 #include "stations/StationOps.h"
+#include "stations/Stations.h"
 #include "stations/StationsSylk.h"
+#include "stations/StationsWorkbook.h"
+#include "store/ErrorText.h"
 #include "store/Store.h"
 #include "ui/shell/DesktopOpen.h"
 #include "ui/widgets/BigGrid.h"
@@ -42,6 +45,7 @@ PageStations::PageStations(Store &store, Interaction &ui, QWidget *parent)
     m_grid = new BigGrid(body());
     m_grid->setObjectName(QStringLiteral("dgMesas"));
     m_grid->setGridModel(&m_model, StationsModel::Columns());
+    m_grid->setFitToWidth(true);
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -161,10 +165,14 @@ void PageStations::gridRowChosen(int row)
     if (row == m_model.current())
         return;
     // Moving to another row posts the one in edit; when it cannot be stored the grid stays.
-    if (m_model.state() != StationsModel::State::Browse &&
-        !stations::SaveStation(m_model, m_store.db(), m_ui)) {
-        showCurrent();
-        return;
+    // The table is read again after the post: the chosen station is found by its rowid.
+    if (m_model.state() != StationsModel::State::Browse) {
+        const qint64 chosen = m_model.row(row).rowid;
+        if (!stations::SaveStation(m_model, m_store.db(), m_ui)) {
+            showCurrent();
+            return;
+        }
+        row = chosen > 0 ? m_model.indexOf(chosen) : m_model.current();
     }
     m_model.setCurrent(row);
     refreshCount();
@@ -178,7 +186,7 @@ void PageStations::reload()
 
 void PageStations::refreshCount()
 {
-    m_count->setText(stations::StationCountText(m_model.rowCount()));
+    m_count->setText(stations::StationCountText(m_model.storedCount()));
     const bool rows = m_model.rowCount() > 0;
     m_save->setEnabled(rows);
     m_delete->setEnabled(rows);
@@ -208,16 +216,24 @@ void PageStations::btBorrarClick()
 
 void PageStations::btExportarExcel_mesasClick()
 {
+    // The export writes the table: a row in edit is saved or dropped first (the question).
+    if (!stations::SavePendingStation(m_model, m_store.db(), m_ui)) {
+        refreshCount();
+        return;
+    }
+    refreshCount();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_export->setEnabled(false);
     m_grid->setUpdatesEnabled(false);
     QString failure;
     try {
-        const QString path = stations::StationsExportPath(m_store.folder());
-        stations::WriteStationsSylk(path, m_model.rows());
-        ui::OpenFile(path, m_ui, m_openUrl);
+        const QList<StationRow> rows = stations::ReadStations(m_store.db());
+        stations::WriteStationsSylk(stations::StationsExportPath(m_store.folder()), rows);
+        const QString workbook = stations::StationsWorkbookPath(m_store.folder());
+        stations::WriteStationsWorkbook(workbook, rows);
+        ui::OpenFile(workbook, m_ui, m_openUrl);
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        failure = store::ErrorText(e);
     }
     m_grid->setUpdatesEnabled(true);
     m_export->setEnabled(true);

@@ -1,7 +1,8 @@
 #pragma once
 // Page "Pg3": the polling-station table. A grid over the stations view with its first three
 // columns frozen, the edit fields of the current row, "Añadir", "Guardar", "Borrar", the count
-// label and the spreadsheet export "MESAS.XLS".
+// label and the spreadsheet export ("MESAS.XLS" and the workbook "MESAS.xlsx", written from the
+// table).
 
 #include "stations/StationsModel.h"
 #include "ui/shell/AssistantPage.h"

@@ -146,6 +146,7 @@ void BigGrid::applyWidths()
     m_frozen->verticalHeader()->setDefaultSectionSize(rowHeight);
     horizontalHeader()->setMinimumHeight(2 * header.height() + 2 * headerMargin + 2);
     m_frozen->horizontalHeader()->setMinimumHeight(horizontalHeader()->minimumHeight());
+    m_titleWidths.clear();
     for (int c = 0; c < m_columns.size(); ++c) {
         // Wide enough for the column's characters and for each line of its title, drawn bold
         // with the sort image when it is the marked one.
@@ -153,6 +154,7 @@ void BigGrid::applyWidths()
         for (const QString &line : m_columns[c].title.split(QLatin1Char('~')))
             titleWidth = qMax(titleWidth, header.horizontalAdvance(line));
         titleWidth += 2 * headerMargin + 9 + headerMargin + 4;
+        m_titleWidths << titleWidth;
         int cellWidth = ui::CharsWidth(cells, m_columns[c].width) + cellMargin;
         if (m_columns[c].checkBox)
             cellWidth = qMax(cellWidth, checkWidth + cellMargin);
@@ -160,6 +162,8 @@ void BigGrid::applyWidths()
         setColumnWidth(c, w);
         m_frozen->setColumnWidth(c, w);
     }
+    m_natural.clear();
+    fitColumns();
     placeFrozen();
 }
 
@@ -168,6 +172,38 @@ void BigGrid::changeEvent(QEvent *event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         applyWidths();
+}
+
+void BigGrid::setFitToWidth(bool fit)
+{
+    m_fit = fit;
+    fitColumns();
+}
+
+void BigGrid::fitColumns()
+{
+    if (!m_fit || !model())
+        return;
+    const int count = qMin(int(model()->columnCount()), int(m_titleWidths.size()));
+    if (m_natural.size() != count) {
+        m_natural.clear();
+        for (int c = 0; c < count; ++c)
+            m_natural << columnWidth(c);
+    }
+    int total = 0, slack = 0;
+    QList<int> least;
+    for (int c = 0; c < count; ++c) {
+        least << qMin(m_titleWidths[c], m_natural[c]);
+        total += m_natural[c];
+        if (c >= m_frozenColumns)
+            slack += m_natural[c] - least[c];
+    }
+    const int excess = qMax(0, total - viewport()->width());
+    for (int c = m_frozenColumns; c < count; ++c) {
+        const int give = m_natural[c] - least[c];
+        const int narrowed = slack > 0 ? int((qint64(excess) * give + slack - 1) / slack) : 0;
+        setColumnWidth(c, m_natural[c] - qMin(give, narrowed));
+    }
 }
 
 void BigGrid::setTitlesClickable(bool clickable)
@@ -215,6 +251,7 @@ void BigGrid::placeFrozen()
 void BigGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    fitColumns();
     placeFrozen();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The read-only grid of every big table: two-line titles, column widths in characters of the
 // grid's own font (ui::CharsWidth; measured again when the font changes; never narrower than
-// their titles, bold and with the sort image included), the frozen columns kept in place while scrolling sideways,
-// alternating light grey rows, fixed row heights (so millions of rows cost nothing to lay
+// their titles, bold and with the sort image included), the frozen columns kept in place
+// while scrolling sideways, alternating light grey rows, fixed row heights (so millions of rows cost nothing to lay
 // out), and each cell painted in the style its model gives in views::StyleRole (colours,
 // bold, struck through). Titles can be buttons (titleClicked) and one title can carry the
 // sort mark: bold, with the sort image.
@@ -26,6 +26,10 @@ public:
     // Draws the title of `column` bold with the sort image (-1: no title marked).
     void setMarkedTitle(int column);
     int markedTitle() const;
+    // While the columns are wider together than the grid, narrows the columns that are not
+    // frozen, each in proportion to what it has beyond its title, so that the last column is
+    // in view without scrolling sideways where the titles allow it.
+    void setFitToWidth(bool fit);
 
 Q_SIGNALS:
     void titleClicked(int column);
@@ -40,8 +44,12 @@ private:
     void applyWidths();
     int frozenWidth() const;
     void placeFrozen();
+    void fitColumns();
     QList<GridColumn> m_columns;
+    QList<int> m_titleWidths; // the least width of each column: its title
     int m_frozenColumns = 0;
+    bool m_fit = false;
+    QList<int> m_natural; // the widths set by setGridModel, before fitting
     QTableView *m_frozen;
     class CellStyles *m_styles = nullptr;
 };

@@ -1,0 +1,202 @@
+#include "report/DrawRecordReport.h"
+
+#include "report/DrawRecordSource.h"
+#include "report/ReportLayout.h"
+#include "report/ReportPdf.h"
+#include "report/ReportTexts.h"
+#include "store/AuditLog.h"
+#include "store/ErrorText.h"
+#include "util/Interaction.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr double kPageWidthMm = 210;
+constexpr double kLeftMm = 18;
+constexpr double kWidthMm = 174;
+constexpr double kLabelMm = 58;
+constexpr double kLineMm = 5.2;
+
+ReportFont font(double points, bool bold = false)
+{
+    return ReportFont{QStringLiteral("Arial"), points, bold};
+}
+
+ReportFont mono(double points)
+{
+    return ReportFont{QStringLiteral("Liberation Mono"), points, false};
+}
+
+// Label and value lines, one under the other, from `top`; returns the height used.
+double lines(ReportBand &b, double top, const QList<QPair<QString, QString>> &rows,
+             const ReportFont &valueFont = font(9.5))
+{
+    double y = top;
+    for (const auto &row : rows) {
+        b.add({kLeftMm, y, kLabelMm, kLineMm}, row.first, font(9.5, true));
+        b.add({kLeftMm + kLabelMm, y, kWidthMm - kLabelMm, kLineMm}, row.second,
+              row.first.isEmpty() ? font(9.5) : valueFont);
+        y += kLineMm;
+    }
+    return y - top;
+}
+
+QString orNone(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("(no consta)") : text;
+}
+
+ReportBand heading(const DrawRecord &r, const QDateTime &now)
+{
+    ReportBand b;
+    b.name = QStringLiteral("cabecera");
+    b.add({0, 4, kPageWidthMm, 9}, report::text::DrawRecordTitle(), font(17, true),
+          Qt::AlignCenter);
+    b.add({0, 13, kPageWidthMm, 6}, report::text::DrawRecordSubtitle(), font(10.5),
+          Qt::AlignCenter);
+    double y = 26;
+    y += lines(b, y,
+               {{QStringLiteral("Ayuntamiento"), orNone(r.municipality)},
+                {QStringLiteral("Elecciones"), orNone(r.election)},
+                {QStringLiteral("Fecha de las elecciones"), orNone(r.electionDate)},
+                {QStringLiteral("Junta Electoral de Zona de"), orNone(r.junta)},
+                {QStringLiteral("Sorteo número"),
+                 QString::number(r.draw) + (r.draw == 1 ? QStringLiteral(" (principal)")
+                                                        : QStringLiteral(" (de reserva)"))},
+                {QStringLiteral("Fecha y hora del sorteo"),
+                 orNone((r.drawDate + QLatin1Char(' ') + r.drawTime).trimmed())},
+                {QStringLiteral("Fecha y hora de esta acta"),
+                 now.toString(QStringLiteral("dd/MM/yyyy H:mm:ss"))}});
+    y += 3;
+    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Modo del sorteo"), font(11, true));
+    y += 7;
+    if (r.verifiable) {
+        y += lines(b, y,
+                   {{QStringLiteral("Modo"), report::text::DrawRecordVerifiable()},
+                    {QStringLiteral("Semilla pública"), r.seed},
+                    {QStringLiteral("Huella del censo"), orNone(r.censusFingerprint)}},
+                   mono(8.5));
+    } else {
+        y += lines(b, y,
+                   {{QStringLiteral("Modo"), report::text::DrawRecordNotVerifiable()},
+                    {QString(), report::text::DrawRecordNotVerifiableWhy()}});
+    }
+    y += 3;
+    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Requisitos y opciones"), font(11, true));
+    y += 7;
+    QList<QPair<QString, QString>> settings;
+    for (const QString &s : r.settings)
+        settings.append({s.section(QStringLiteral(": "), 0, 0),
+                         s.section(QStringLiteral(": "), 1)});
+    y += lines(b, y, settings);
+    y += 3;
+    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Resultado"), font(11, true));
+    y += 7;
+    y += lines(b, y,
+               {{QStringLiteral("Mesas"), QString::number(r.stations)},
+                {QStringLiteral("Plazas por sorteo"), QString::number(r.places)},
+                {QStringLiteral("Miembros designados"), QString::number(r.members)},
+                {QStringLiteral("Sustituciones hechas después"),
+                 QString::number(r.substitutions)}});
+    y += 3;
+    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Incidencias del sorteo"), font(11, true));
+    y += 7;
+    b.heightMm = y;
+    return b;
+}
+
+ReportBand incident()
+{
+    ReportBand b;
+    b.name = QStringLiteral("incidencia");
+    b.heightMm = 5;
+    b.add({kLeftMm + 4, 0, kWidthMm - 4, 5},
+          [](const ReportRowRef &row) { return row.field(QStringLiteral("INC")); }, font(9));
+    return b;
+}
+
+ReportBand closing(const DrawRecord &r)
+{
+    ReportBand b;
+    b.name = QStringLiteral("cierre");
+    double y = 5;
+    y += lines(b, y, {{QStringLiteral("Huella del resultado"), orNone(r.resultFingerprint)}},
+               mono(8.5));
+    y += lines(b, y,
+               {{QStringLiteral("Programa"),
+                 QStringLiteral("sorteo-mesas, versión ") +
+                     QStringLiteral(SORTEO_MESAS_VERSION)}});
+    y += 2;
+    b.add({kLeftMm, y, kWidthMm, 5}, report::text::DrawRecordFingerprintNote(), font(8));
+    y += 12;
+    struct Sign
+    {
+        QString role;
+        QString name;
+        double left;
+    };
+    const double w = 52;
+    const Sign signs[] = {{QStringLiteral("EL/LA ALCALDE/SA"), r.mayor, kLeftMm},
+                          {QStringLiteral("EL/LA SECRETARIO/A"), r.secretary, kLeftMm + 61},
+                          {QStringLiteral("TESTIGOS"), QString(), kLeftMm + 122}};
+    for (const Sign &s : signs) {
+        b.add({s.left, y, w, 5}, s.role, font(9, true), Qt::AlignCenter);
+        ReportItem &box = b.add({s.left, y + 6, w, 30}, QString(), font(9));
+        box.frame = true;
+        b.add({s.left, y + 37, w, 5}, s.name.isEmpty() ? QStringLiteral("Fdo.:")
+                                                      : QStringLiteral("Fdo.: ") + s.name,
+              font(8.5), Qt::AlignCenter);
+    }
+    b.heightMm = y + 44;
+    return b;
+}
+
+} // namespace
+
+ReportDefinition report::DrawRecordReport(const DrawRecord &record, const QDateTime &now)
+{
+    ReportDefinition d;
+    d.name = text::DrawRecordJob();
+    d.pageMm = {210, 297};
+    d.orientation = QPageLayout::Portrait;
+    d.topMm = 12;
+    d.bottomMm = 12;
+    ReportGroup whole;
+    whole.field = QStringLiteral("ACTA"); // no such field: one group over every row
+    whole.header = heading(record, now);
+    d.listing.groups.push_back(whole);
+    d.listing.detail = incident();
+    d.listing.final = closing(record);
+    return d;
+}
+
+int report::WriteDrawRecordPdf(Database &db, Interaction &ui, int draw, const QString &file)
+{
+    try {
+        const DrawRecord record = draw::ReadDrawRecord(db, draw);
+        if (!record.exists) {
+            ui.error(text::DrawRecordJob(), text::DrawRecordNoDraw(draw));
+            return 0;
+        }
+        DrawRecordSource source(record);
+        ReportLayout layout(DrawRecordReport(record, QDateTime::currentDateTime()), source);
+        QString error;
+        if (!WritePdf(layout, file, &error)) {
+            ui.error(text::DrawRecordJob(), error);
+            return 0;
+        }
+        store::AuditRecord(
+            db, ui, store::audit::Document(),
+            {store::audit::Field(QStringLiteral("modelo"), text::DrawRecordJob()),
+             store::audit::Field(QStringLiteral("sorteo"), QString::number(draw)),
+             store::audit::Field(QStringLiteral("huella del resultado"),
+                                 record.resultFingerprint),
+             store::audit::Field(QStringLiteral("documento"), QDir::toNativeSeparators(file))},
+            store::audit::Done());
+        return layout.pageCount();
+    } catch (const std::exception &e) {
+        store::ShowError(ui, e);
+        return 0;
+    }
+}

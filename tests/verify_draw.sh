@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# A verifiable draw (main and two reserve draws) on a generated census, checked by the
+# program (verify) and by the independent checker (tools/verify-draw.py), before and after a
+# substitution; two folders prepared alike draw the same members with the same seed, and a
+# different seed or one more excluded voter draws others.
+# Usage: verify_draw.sh BUILD_DIR SOURCE_DIR [VOTERS]
+set -uo pipefail
+BUILD=$(cd "$1" && pwd)
+SRC=$(cd "$2" && pwd)
+VOTERS=${3:-6000}
+BIN=$BUILD/src/sorteo-mesas
+CHECK="python3 $SRC/tools/verify-draw.py"
+SEED="bombo: 04 17 23 31 38"
+W=$(mktemp -d /tmp/sm-verify.XXXXXX)
+trap 'rm -rf "$W"' EXIT
+FAILS=0
+fail() { echo "FALLO: $*"; FAILS=$((FAILS + 1)); }
+sm() { local d=$1; shift; "$BIN" --data "$W/$d" "$@"; }
+
+"$BUILD/tools/gen-census" --out-cer "$W/CER.txt" --out-cere "$W/CERE.txt" \
+  --voters "$VOTERS" --stations $((VOTERS / 400 + 1)) --foreign-share 0.05 --seed 2027 \
+  --province 41 --municipality "DOS HERMANAS" >/dev/null 2>&1 || exit 1
+
+# A folder with the census and the general data; $2, when given, is a voter (load order)
+# excluded from the draw.
+prepare() {
+  mkdir -p "$W/$1"
+  sm "$1" init >/dev/null &&
+    sm "$1" general FECHAELECTORAL=23/05/2027 FECHASORTEO=29/04/2027 HORASORTEO=10:00 \
+      "JUNTADE=Sevilla" "TIPOELECCIONES=Municipales" EDAD1=18 EDAD2=70 \
+      NUMSORTEOSRESERVA=2 SORTEARCERE=S >/dev/null &&
+    sm "$1" --yes load-census "$W/CER.txt" --cere "$W/CERE.txt" >/dev/null 2>&1 ||
+    { fail "no se pudo preparar $1"; return 1; }
+  if [ -n "${2:-}" ]; then
+    sqlite3 "$W/$1/CINTA.DB" "UPDATE cinta SET EXCLUIRSORTEO='S' WHERE ORDENCARGA=$2"
+  fi
+}
+members() { for n in 1 2 3; do sm "$1" results --draw $n --csv; done; }
+
+prepare A && prepare B || exit 1
+sm A --yes draw --seed "$SEED" >"$W/draw.out" 2>&1 || { cat "$W/draw.out"; fail "draw A"; }
+sm B --yes draw --seed "$SEED" >/dev/null 2>&1 || fail "draw B"
+grep -q "Sorteo verificable" "$W/draw.out" || fail "draw no dice que es verificable"
+members A >"$W/A.csv"
+members B >"$W/B.csv"
+[ "$(wc -l <"$W/A.csv")" -gt 30 ] || fail "pocos miembros en A"
+cmp -s "$W/A.csv" "$W/B.csv" || fail "dos carpetas iguales con la misma semilla dan miembros distintos"
+
+# Both checkers agree with the draw.
+sm A verify >"$W/v.out" 2>&1 || { cat "$W/v.out"; fail "verify tras el sorteo"; }
+$CHECK "$W/A" >"$W/p.out" 2>&1 || { cat "$W/p.out"; fail "verify-draw.py tras el sorteo"; }
+[ "$(grep -c "huella del resultado: .* (la registrada)" "$W/p.out")" = 3 ] ||
+  fail "verify-draw.py no reproduce las tres huellas"
+diff <(grep coinciden "$W/v.out") <(grep coinciden "$W/p.out") >/dev/null ||
+  fail "los dos comprobadores no cuentan lo mismo"
+$CHECK "$W/A" --seed "otra semilla" >/dev/null 2>&1 && fail "verify-draw.py acepta otra semilla"
+
+# The first titular president of the first station replaced by his reserve of draw 2.
+read -r dt sec mesa < <(sqlite3 -separator ' ' "$W/A/RESULT.DB" \
+  "SELECT DISTRITO,SECCION,MESA FROM result WHERE numsorteo=1 AND pv='P' AND ts='T'
+   ORDER BY DISTRITO,SECCION,MESA LIMIT 1")
+sm A --yes substitute --dt "$dt" --sec "$sec" --mesa "$mesa" --pv P --ab A --orpv 1 --orts 1 \
+  --ts T >/dev/null 2>&1 || fail "substitute"
+sm A verify >"$W/v.out" 2>&1 || { cat "$W/v.out"; fail "verify tras la sustitución"; }
+$CHECK "$W/A" >"$W/p.out" 2>&1 || { cat "$W/p.out"; fail "verify-draw.py tras la sustitución"; }
+for f in v p; do
+  [ "$(grep -c "sustitución posterior" "$W/$f.out")" = 2 ] ||
+    fail "$f: la sustitución no se ve en los sorteos 1 y 2"
+done
+
+# One more voter excluded after the draw: both checkers refuse the census.
+sqlite3 "$W/A/CINTA.DB" "UPDATE cinta SET EXCLUIRSORTEO='S' WHERE ORDENCARGA=(SELECT
+  MIN(ORDENCARGA) FROM cinta WHERE NUMSORTEO=0 AND EXCLUIRSORTEO='N')"
+sm A verify >/dev/null 2>&1 && fail "verify acepta un censo cambiado"
+$CHECK "$W/A" >/dev/null 2>&1 && fail "verify-draw.py acepta un censo cambiado"
+
+# Another seed, or one more voter excluded before the draw (one the draw appointed): others.
+first=$(sqlite3 "$W/B/RESULT.DB" "SELECT ORDENCARGA FROM result WHERE numsorteo=1 LIMIT 1")
+prepare C && sm C --yes draw --seed "$SEED." >/dev/null 2>&1 || fail "draw C"
+prepare D "$first" && sm D --yes draw --seed "$SEED" >/dev/null 2>&1 || fail "draw D"
+cmp -s "$W/B.csv" <(members C) && fail "otra semilla da los mismos miembros"
+members D >"$W/D.csv"
+cmp -s "$W/B.csv" "$W/D.csv" && fail "un excluido más da los mismos miembros"
+$CHECK "$W/D" >/dev/null 2>&1 || fail "verify-draw.py sobre D"
+
+[ "$FAILS" = 0 ] && echo "verify_draw: todo bien" || echo "verify_draw: $FAILS fallos"
+[ "$FAILS" = 0 ]
