@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -520,11 +521,17 @@ private Q_SLOTS:
         QTableView *frozen = grid->frozenPart();
         QVERIFY(frozen->isVisible());
         QCOMPARE(frozen->horizontalHeader()->height(), grid->horizontalHeader()->height());
+        // A station added at the end: the grid scrolls down to it, both parts alike.
+        x.click("btAnadir");
+        QCOMPARE(grid->model()->rowCount(), 41);
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+        QCOMPARE(frozen->verticalScrollBar()->value(), grid->verticalScrollBar()->value());
         grid->verticalScrollBar()->setValue(7);
-        for (int r = 0; r < 40; ++r) {
+        for (int r = 0; r < 41; ++r) {
             QCOMPARE(frozen->rowHeight(r), grid->rowHeight(r));
             QCOMPARE(frozen->rowViewportPosition(r), grid->rowViewportPosition(r));
         }
+        QCOMPARE(frozen->geometry().bottom(), grid->viewport()->geometry().bottom());
         // The last column is in view without scrolling sideways.
         grid->horizontalScrollBar()->setValue(0);
         const int last = grid->model()->columnCount() - 1;
@@ -534,6 +541,35 @@ private Q_SLOTS:
                                 .arg(grid->columnViewportPosition(last))
                                 .arg(grid->columnWidth(last))
                                 .arg(grid->viewport()->width())));
+    }
+
+    // The same on a grid wider than its window: the scroll bar at the foot takes room from
+    // the rows, and the frozen part follows, down to the last row.
+    void frozenPartFollowsAGridThatScrollsSideways()
+    {
+        QStandardItemModel model(60, 8);
+        for (int r = 0; r < 60; ++r)
+            for (int c = 0; c < 8; ++c)
+                model.setItem(r, c, new QStandardItem(QString::number(r * 10 + c)));
+        QList<GridColumn> columns;
+        for (int c = 0; c < 8; ++c)
+            columns << GridColumn{QString("F%1").arg(c), QString("T%1").arg(c), 16, c < 3};
+        BigGrid grid;
+        grid.setGridModel(&model, columns);
+        grid.resize(1200, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(!grid.horizontalScrollBar()->isVisible());
+        grid.setColumnWidth(7, 800); // the scroll bar at the foot comes
+        QTRY_VERIFY(grid.horizontalScrollBar()->isVisible());
+        QTableView *frozen = grid.frozenPart();
+        // A row added and gone to at once, as "Añadir" does.
+        model.appendRow(new QStandardItem("600"));
+        grid.setCurrentIndex(grid.model()->index(60, 4));
+        QTest::qWait(50);
+        QCOMPARE(frozen->verticalScrollBar()->value(), grid.verticalScrollBar()->value());
+        QCOMPARE(frozen->rowViewportPosition(60), grid.rowViewportPosition(60));
+        QCOMPARE(frozen->geometry().bottom(), grid.viewport()->geometry().bottom());
     }
 
     // After a delete the grid shows the table, and the export writes the table: the SYLK
@@ -627,6 +663,18 @@ private Q_SLOTS:
         QCOMPARE(x.kinds(), QStringList{"error:Sorteo de mesas electorales"});
         QCOMPARE(x.ui.texts(), QStringList{stations::StationKeyViolationText("01", "010 ", "A")});
         QCOMPARE(x.find<QLabel>("lbMesas")->text(), QString("Mesas: 1"));
+        x.ui.clear();
+
+        // Choosing another row of the grid tries to store it first: refused once, and the
+        // grid stays on the row in edit.
+        QTableView *grid = x.find<QTableView>("dgMesas");
+        const int pending = x.w->pageStations()->model().current();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 4)).center());
+        QCOMPARE(x.ui.texts(), QStringList{stations::StationKeyViolationText("01", "010 ", "A")});
+        QCOMPARE(x.w->pageStations()->model().current(), pending);
+        QTRY_COMPARE(grid->selectionModel()->selectedRows().value(0).row(), pending);
+        QCOMPARE(grid->currentIndex().row(), pending);
         x.ui.clear();
 
         x.type("cSEC", "12");

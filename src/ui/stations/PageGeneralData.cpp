@@ -257,9 +257,8 @@ QWidget *PageGeneralData::makeControl(const QString &field)
         e->setValidator(new QIntValidator(0, 99, e));
         e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 10);
-        connect(e, &QLineEdit::textEdited, this, [this, field](const QString &text) {
-            m_record.setValue(field, text.isEmpty() ? QVariant() : QVariant(text.toLongLong()));
-        });
+        connect(e, &QLineEdit::textEdited, this,
+                [this, field](const QString &text) { setTyped(field, text); });
         w = e;
         break;
     }
@@ -307,7 +306,7 @@ QLineEdit *PageGeneralData::makeText(const QString &field, int width)
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(width, QLatin1Char('0'))) +
                          14);
     connect(e, &QLineEdit::textEdited, this, [this, e, field](const QString &text) {
-        m_record.setValue(field, text);
+        setTyped(field, text);
         // A full field moves the caret on to the next one.
         if (text.size() >= e->maxLength() && e->cursorPosition() == text.size())
             ui::FocusNext(e);
@@ -327,6 +326,15 @@ DateField *PageGeneralData::makeDate(const QString &field)
             [this, field](const QString &text) { refuse(field, text); });
     m_dates << d;
     return d;
+}
+
+void PageGeneralData::setTyped(const QString &field, const QString &text)
+{
+    // The field's own limits (width, digits) keep what it holds within the rule.
+    QString error;
+    const QVariant v = GeneralData::ValueFromText(field, text, &error);
+    if (error.isEmpty())
+        m_record.setValue(field, v);
 }
 
 void PageGeneralData::refuse(const QString &field, const QString &text)

@@ -45,6 +45,8 @@ private:
     QWidget *makeControl(const QString &field);
     QLineEdit *makeText(const QString &field, int width);
     DateField *makeDate(const QString &field);
+    // The record takes a typed text as GeneralData::ValueFromText stores it.
+    void setTyped(const QString &field, const QString &text);
     // Shows why the typed text of a field is refused (GeneralData::ValueFromText).
     void refuse(const QString &field, const QString &text);
     QComboBox *makeEducation(const QString &field);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -169,7 +170,10 @@ void PageStations::gridRowChosen(int row)
     if (m_model.state() != StationsModel::State::Browse) {
         const qint64 chosen = m_model.row(row).rowid;
         if (!stations::SaveStation(m_model, m_store.db(), m_ui)) {
+            // The click that chose the row goes on selecting it after this returns: the
+            // row in edit is selected again once it is done.
             showCurrent();
+            QTimer::singleShot(0, this, [this] { showCurrent(); });
             return;
         }
         row = chosen > 0 ? m_model.indexOf(chosen) : m_model.current();

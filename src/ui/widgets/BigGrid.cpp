@@ -101,6 +101,10 @@ BigGrid::BigGrid(QWidget *parent) : QTableView(parent), m_frozen(new QTableView(
             &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
             &QAbstractSlider::setValue);
+    // The frozen part lays out its rows after the grid: a value it could not take yet (rows
+    // just added, the grid already scrolled down to them) is taken when its range grows.
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
+            [this] { m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
                 if (section < m_frozenColumns) {
@@ -244,6 +248,8 @@ int BigGrid::frozenWidth() const
 
 void BigGrid::placeFrozen()
 {
+    // Titles of one height, so both parts have the same room for rows.
+    m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     m_frozen->setGeometry(frameWidth(), frameWidth(), frozenWidth(),
                           viewport()->height() + horizontalHeader()->height());
 }

@@ -110,9 +110,9 @@ bool DateField::commit()
 void DateField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
+    showText(); // with the focus: dd/mm/yyyy (a refused text stays as typed)
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
-    showText();
     QTimer::singleShot(0, this, [this] {
         if (hasFocus())
             selectAll();
