@@ -51,6 +51,8 @@ int cli::CmdInit(CliContext &ctx)
     docx::WriteDefaultTemplates(QDir(ctx.folder).filePath(documents::TemplatesFolderName()));
     Store store(ctx.folder);
     store.open();
+    // The general data starts with its legal values (ages 18 to 70, no CERE voters drawn).
+    stations::ApplyRequirementDefaults(store.db());
     store::AuditRecord(store.db(), ctx.ui, store::audit::FolderPrepared(),
                        {force ? shell::text::AuditTablesReplaced() : shell::text::AuditTablesNew()},
                        store::audit::Done());
