@@ -1021,7 +1021,6 @@ void TestDraw::everyRunIsRecorded()
 {
     Fixture f;
     verifiableFolder(f);
-    const QByteArray census = draw::CensusFingerprint(f.db());
     QVERIFY(!draw::ReadDrawProof(*f.store, 1));
     QCOMPARE(f.run().outcome, DrawOutcome::Kept);
     for (int n : {1, 2}) {
@@ -1030,9 +1029,7 @@ void TestDraw::everyRunIsRecorded()
         QVERIFY(!p->verifiable);
         QVERIFY(p->seed.isEmpty());
         QCOMPARE(p->firstDraw, 1);
-        QCOMPARE(p->censusFingerprint, census);
-        QCOMPARE(p->censusFingerprint, draw::CensusFingerprint(f.db(), 1));
-        QVERIFY(draw::CensusFingerprint(f.db()) != census); // the stamps are in
+        QVERIFY(p->censusFingerprint.isEmpty());
         QCOMPARE(p->resultFingerprint, draw::ResultFingerprint(*f.store, n));
         QCOMPARE(p->at, f.now);
         QVERIFY(p->settingsText.contains("\nMESA=01\t001U\tB\t1\t2\t2\t2\n"));
@@ -1050,6 +1047,9 @@ void TestDraw::verifyReportsSubstitutionsAndChanges()
     QCOMPARE(runVerifiable(f, "bombo 4 8 15 16 23 42", unused).outcome, DrawOutcome::Kept);
     QList<DrawVerification> v = draw::VerifyDraws(f.db());
     QCOMPARE(v.size(), 3);
+    // The census of the run is the one before it: the stamps of its draws read as not drawn.
+    QCOMPARE(v[0].proof.censusFingerprint.size(), 32);
+    QVERIFY(draw::CensusFingerprint(f.db()) != v[0].proof.censusFingerprint);
     for (const DrawVerification &d : v) {
         QVERIFY(d.ok());
         QCOMPARE(d.positions, 18);

@@ -2,6 +2,7 @@
 // which band lands on which page for which row, interruption, painting, and the PDF the
 // command line writes.
 #include "cli/Cli.h"
+#include "draw/DrawProof.h"
 #include "report/CompositionReport.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPaint.h"
@@ -354,13 +355,37 @@ private Q_SLOTS:
         QCOMPARE(runCli({"--data", data, "report", "--dt1", "100", "--pdf", pdf}).rc, 2);
     }
 
-    // The record of a draw: what it states, checked in the PDF's text; the log notes it; a
-    // draw without members is refused and writes nothing.
+    // The record of a draw: what it states, checked in the PDF's text, for a draw recorded
+    // before draws kept their proof, a verifiable draw and one changed since by a
+    // substitution; the log notes it; a draw without members is refused and writes nothing.
+    void drawRecordPdf_data()
+    {
+        QTest::addColumn<QString>("proof"); // "", "seed" or "changed"
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("no proof recorded")
+            << QString() << QStringList{"Sorteo no verificable", "Huella del censo (no consta)"}
+            << QStringList{"Semilla", "Huella al sortear"};
+        QTest::newRow("verifiable")
+            << "seed"
+            << QStringList{"Sorteo verificable (semilla pública)", "Semilla pública 07 21 33 48",
+                           "Huella del censo " + QString(64, 'a'), "sorteo-mesas verify"}
+            << QStringList{"no verificable", "Huella al sortear"};
+        QTest::newRow("changed since")
+            << "changed"
+            << QStringList{"Huella al sortear " + QString(64, 'b'),
+                           "El resultado ha cambiado después del sorteo"}
+            << QStringList{};
+    }
     void drawRecordPdf()
     {
+        QFETCH(QString, proof);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
         QTemporaryDir dir;
         const QString data = dir.path() + "/prog";
         fillFolder(data);
+        QString result;
         {
             Store store(data);
             store.open();
@@ -369,25 +394,39 @@ private Q_SLOTS:
             stations::WriteGeneralData(store.db(), {{"NOMBRESECRETARIO", "LUISA RUIZ"},
                                                     {"EDAD1", 18},
                                                     {"EDAD2", 70}});
+            result = QString::fromLatin1(draw::ResultFingerprint(store.db(), 1).toHex());
+            if (!proof.isEmpty()) {
+                DrawProof p;
+                p.draw = 1;
+                p.verifiable = true;
+                p.seed = "07 21 33 48";
+                p.censusFingerprint = QByteArray(32, char(0xaa));
+                p.resultFingerprint = proof == "changed" ? QByteArray(32, char(0xbb))
+                                                         : draw::ResultFingerprint(store.db(), 1);
+                p.at = QDateTime::currentDateTime();
+                p.firstDraw = 1;
+                draw::WriteDrawProof(store.db(), p);
+            }
         }
+        QCOMPARE(result.size(), 64);
         const QString pdf = dir.path() + "/acta.pdf";
         Run r = runCli({"--data", data, "draw-record", "--draw", "1", "--pdf", pdf});
         QVERIFY2(r.rc == 0, qPrintable(r.err));
         const QString info = tool("pdfinfo", {pdf});
         QVERIFY2(info.contains("Acta del sorteo") && info.contains("(A4)"), qPrintable(info));
-        const QString text = pdfPages(pdf).join("\n");
-        for (const QString &expected :
-             {QString("ACTA DEL SORTEO"), QString("Elecciones Locales"),
-              QString("Sorteo no verificable"), QString("Miembros designados"),
-              QString("de 18 a 70 años"), QString("FALTAN VOCALES EN LA MESA 01 001A A"),
-              QString("EL/LA SECRETARIO/A"), QString("Fdo.: LUISA RUIZ"),
-              QString("sorteo-mesas, versión ") + SORTEO_MESAS_VERSION}) {
-            QVERIFY2(text.contains(expected), qPrintable(expected + "\n---\n" + text));
-        }
-        QVERIFY2(text.contains(QRegularExpression("Sorteo número +1 \\(principal\\)")),
-                 qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression("Miembros designados +27\n")), qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression("Fecha y hora de esta acta +\\d\\d/\\d\\d/20")),
+        // One blank between label and value, whatever the layout's spacing.
+        const QString text =
+            pdfPages(pdf).join("\n").replace(QRegularExpression("[ ]{2,}"), " ");
+        expected << "ACTA DEL SORTEO" << "Elecciones Locales" << "Miembros designados 27\n"
+                 << "Sorteo número 1 (principal)" << "de 18 a 70 años"
+                 << "FALTAN VOCALES EN LA MESA 01 001A A" << "EL/LA SECRETARIO/A"
+                 << "Fdo.: LUISA RUIZ" << "Huella del resultado " + result
+                 << QString("sorteo-mesas, versión ") + SORTEO_MESAS_VERSION;
+        for (const QString &e : expected)
+            QVERIFY2(text.contains(e), qPrintable(e + "\n---\n" + text));
+        for (const QString &a : absent)
+            QVERIFY2(!text.contains(a), qPrintable(a + "\n---\n" + text));
+        QVERIFY2(text.contains(QRegularExpression("Fecha y hora de esta acta \\d\\d/\\d\\d/20")),
                  qPrintable(text));
         QVERIFY(runCli({"--data", data, "audit"}).out.contains("modelo: Acta del sorteo"));
 

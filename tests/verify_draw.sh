@@ -51,8 +51,13 @@ sm A verify >"$W/v.out" 2>&1 || { cat "$W/v.out"; fail "verify tras el sorteo"; 
 $CHECK "$W/A" >"$W/p.out" 2>&1 || { cat "$W/p.out"; fail "verify-draw.py tras el sorteo"; }
 [ "$(grep -c "huella del resultado: .* (la registrada)" "$W/p.out")" = 3 ] ||
   fail "verify-draw.py no reproduce las tres huellas"
-diff <(grep coinciden "$W/v.out") <(grep coinciden "$W/p.out") >/dev/null ||
-  fail "los dos comprobadores no cuentan lo mismo"
+# The lines both checkers print alike: result fingerprint, count, substitutions, differences.
+same_report() {
+  local pattern="huella del resultado|coinciden|sustitución|DIFERENCIA"
+  diff <(grep -E "$pattern" "$W/v.out") <(grep -E "$pattern" "$W/p.out") ||
+    fail "$1: los dos comprobadores no dicen lo mismo"
+}
+same_report "tras el sorteo"
 $CHECK "$W/A" --seed "otra semilla" >/dev/null 2>&1 && fail "verify-draw.py acepta otra semilla"
 
 # The first titular president of the first station replaced by his reserve of draw 2.
@@ -63,6 +68,7 @@ sm A --yes substitute --dt "$dt" --sec "$sec" --mesa "$mesa" --pv P --ab A --orp
   --ts T >/dev/null 2>&1 || fail "substitute"
 sm A verify >"$W/v.out" 2>&1 || { cat "$W/v.out"; fail "verify tras la sustitución"; }
 $CHECK "$W/A" >"$W/p.out" 2>&1 || { cat "$W/p.out"; fail "verify-draw.py tras la sustitución"; }
+same_report "tras la sustitución"
 for f in v p; do
   [ "$(grep -c "sustitución posterior" "$W/$f.out")" = 2 ] ||
     fail "$f: la sustitución no se ve en los sorteos 1 y 2"

@@ -48,8 +48,7 @@ def census_fingerprint(cinta, first_draw):
     h = hashlib.sha256()
     rows = cinta.execute(
         "SELECT DISTRITO, SECCION, MESA, FENACI, GRADOESCOLARIDAD, ORDENCARGA, EXCLUIRSORTEO, "
-        "TIPOFICHERO, NUMSORTEO FROM cinta "
-        "ORDER BY DISTRITO, SECCION, MESA, FENACI, GRADOESCOLARIDAD, ORDENCARGA")
+        "TIPOFICHERO, NUMSORTEO FROM cinta ORDER BY ORDENCARGA")
     for row in rows:
         row = list(row)
         if isinstance(row[8], int) and first_draw > 0 and row[8] >= first_draw:
@@ -225,13 +224,13 @@ def compare(result, backup, n, expected):
         if here is not None and here[0] == p[7]:
             matching += 1
         elif here is not None:
-            entry = "%s: sorteado %s, ahora %s" % (describe(p), p[7], here[0])
+            entry = "%s: sorteado %s, en la tabla %s" % (describe(p), p[7], here[0])
             (substitutions if here[1] or p[7] in kept else differences).append(entry)
         else:
             entry = "%s: sorteado %s, falta en la tabla" % (describe(p), p[7])
             (substitutions if p[7] in kept or p[7] in moved_in else differences).append(entry)
     for pos, (orden, _) in actual.items():
-        differences.append("%s: en la tabla %s, no sale en el sorteo" % (describe(pos), orden))
+        differences.append("%s: sorteado nadie, en la tabla %s" % (describe(pos), orden))
     return matching, substitutions, differences
 
 
@@ -263,9 +262,12 @@ def main():
         print("No hay sorteos verificables registrados.")
         return 1
     all_ok = True
+    censuses = {}
     for n, _, seed, census_hex, settings_text, result_hex, at, first_draw in records:
         seed = args.seed if args.seed is not None else seed
-        census = census_fingerprint(cinta, first_draw)
+        if first_draw not in censuses:
+            censuses[first_draw] = census_fingerprint(cinta, first_draw)
+        census = censuses[first_draw]
         settings = Settings(miembros, mesas, first_draw).text()
         print("Sorteo nº %d (semilla pública \"%s\", %s)" % (n, seed.strip(), at))
         ok = True

@@ -454,19 +454,23 @@ int cli::CmdVerify(CliContext &ctx)
         if (!v.settingsMatch)
             ctx.out << "  LOS DATOS DEL SORTEO (datos generales o mesas) NO SON LOS "
                        "REGISTRADOS\n";
-        if (!v.resultMatches)
-            ctx.out << "  EL RESULTADO REPETIDO NO DA LA HUELLA REGISTRADA "
+        if (v.resultMatches)
+            ctx.out << "  huella del resultado: "
+                    << QString::fromLatin1(p.resultFingerprint.toHex()) << " (la registrada)\n";
+        else
+            ctx.out << "  EL SORTEO REPETIDO NO DA LA HUELLA DEL RESULTADO REGISTRADA "
                     << QString::fromLatin1(p.resultFingerprint.toHex()) << "\n";
         ctx.out << "  coinciden " << v.matching << " de " << v.positions << "\n";
         for (const VerifiedPosition &c : v.changes) {
+            const QString now = c.actual < 0 ? QStringLiteral(", falta en la tabla")
+                                             : QStringLiteral(", en la tabla ") +
+                                                   voterText(c.actual);
             if (c.kind == VerifiedPosition::Substituted)
                 ctx.out << "  sustitución posterior al sorteo: " << positionText(c)
-                        << ": sorteado " << voterText(c.expected) << ", ahora "
-                        << voterText(c.actual) << "\n";
+                        << ": sorteado " << voterText(c.expected) << now << "\n";
             else
                 ctx.out << "  DIFERENCIA: " << positionText(c) << ": sorteado "
-                        << voterText(c.expected) << ", en la tabla " << voterText(c.actual)
-                        << "\n";
+                        << voterText(c.expected) << now << "\n";
         }
         all = all && v.ok();
     }

@@ -12,6 +12,7 @@
 #include "store/Store.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 int cli::CmdReport(CliContext &ctx)
 {
@@ -75,7 +76,8 @@ int cli::CmdReport(CliContext &ctx)
                                  .arg(filter.dt2)
                                  .arg(filter.sec1.trimmed(), filter.sec2.trimmed())),
          store::audit::Field(QStringLiteral("miembros"), QString::number(layout.rows().size())),
-         store::audit::Field(QStringLiteral("documento"), QDir::toNativeSeparators(pdf))},
+         store::audit::Field(QStringLiteral("documento"),
+                             QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()))},
         store::audit::Done());
     ctx.out << "Páginas: " << layout.pageCount() << "\n"
             << "Fichero: " << QDir::toNativeSeparators(pdf) << "\n";

@@ -1,5 +1,6 @@
 #include "draw/DrawAudit.h"
 
+#include "draw/DrawProof.h"
 #include "draw/MemberView.h"
 #include "store/AuditLog.h"
 #include "store/Database.h"
@@ -31,13 +32,34 @@ QStringList draw::AuditDrawLines(Database &db, const QList<int> &draws, bool inc
     for (int n : draws)
         numbers << QString::number(n);
     const QString in = numbers.isEmpty() ? QStringLiteral("0") : numbers.join(QLatin1Char(','));
-    return {store::audit::Field(QStringLiteral("sorteos hechos"),
-                                numbers.join(QStringLiteral(", "))),
-            store::audit::Field(QStringLiteral("miembros"),
-                                drawCounts(db, QStringLiteral("WHERE NUMSORTEO IN (") + in +
-                                                   QLatin1Char(')'))),
-            store::audit::Field(QStringLiteral("incidencias"),
-                                incidents ? QStringLiteral("sí") : QStringLiteral("no"))};
+    QStringList lines{store::audit::Field(QStringLiteral("sorteos hechos"),
+                                          numbers.join(QStringLiteral(", "))),
+                      store::audit::Field(QStringLiteral("miembros"),
+                                          drawCounts(db, QStringLiteral("WHERE NUMSORTEO IN (") +
+                                                             in + QLatin1Char(')'))),
+                      store::audit::Field(QStringLiteral("incidencias"),
+                                          incidents ? QStringLiteral("sí") : QStringLiteral("no"))};
+    // How the run was made and on what (the same for every draw of the run), then what each
+    // draw gave.
+    bool first = true;
+    for (int n : draws) {
+        const std::optional<DrawProof> proof = ReadDrawProof(db, n);
+        if (!proof)
+            continue;
+        if (first) {
+            lines << store::audit::Field(QStringLiteral("modo"),
+                                         proof->verifiable ? QStringLiteral("verificable")
+                                                           : QStringLiteral("no verificable"));
+            if (proof->verifiable)
+                lines << store::audit::Field(QStringLiteral("semilla"), proof->seed);
+            lines << store::audit::Field(QStringLiteral("huella del censo"),
+                                         QString::fromLatin1(proof->censusFingerprint.toHex()));
+            first = false;
+        }
+        lines << store::audit::Field(QStringLiteral("huella del resultado del sorteo %1").arg(n),
+                                     QString::fromLatin1(proof->resultFingerprint.toHex()));
+    }
+    return lines;
 }
 
 QStringList draw::AuditDeleteLines(Database &db)

@@ -151,7 +151,7 @@ QByteArray draw::CensusFingerprint(Database &db, int firstDraw)
     Statement st = db.prepare(QStringLiteral(
         "SELECT DISTRITO,SECCION,MESA,FENACI,GRADOESCOLARIDAD,ORDENCARGA,EXCLUIRSORTEO,"
         "TIPOFICHERO,NUMSORTEO FROM cinta "
-        "ORDER BY DISTRITO,SECCION,MESA,FENACI,GRADOESCOLARIDAD,ORDENCARGA"));
+        "ORDER BY ORDENCARGA"));
     return hashRows(st, 9, 8, firstDraw);
 }
 

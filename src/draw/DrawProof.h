@@ -25,7 +25,8 @@ struct DrawProof
     int draw = 0;
     bool verifiable = false;
     QString seed;                 // as typed, trimmed; empty for an ordinary draw
-    QByteArray censusFingerprint; // SHA-256, 32 bytes (toHex() to show it)
+    QByteArray censusFingerprint; // SHA-256, 32 bytes (toHex() to show it); empty for an
+                                  // ordinary draw, which does not spend a pass over `cinta`
     QString settingsText;         // the settings in their fixed text form
     QByteArray resultFingerprint; // SHA-256 of the draw's appointments when it was made
     QDateTime at;                 // date and time of the run
@@ -43,10 +44,11 @@ QList<DrawProof> ReadDrawProofs(Database &db);
 // Writes (or replaces) the record of `proof.draw`. Call it inside the run's transaction.
 void WriteDrawProof(Database &db, const DrawProof &proof);
 
-// SHA-256 over every voter of `cinta` in key order, one line per voter with the fields the
-// draw reads. Stamps of draw `firstDraw` and later read as 0 (not drawn), so the census a run
-// started from can be fingerprinted after the run; 0 (the default) reads the stamps as they
-// are, which is the census a run starting now would see.
+// SHA-256 over every voter of `cinta` in load order (ORDENCARGA, the table's row id: one
+// sequential pass), one line per voter with the fields the draw reads. Stamps of draw `firstDraw`
+// and later read as 0 (not drawn), so the census a run started from can be fingerprinted after the
+// run; 0 (the default) reads the stamps as they are, which is the census a run starting now would
+// see.
 QByteArray CensusFingerprint(Database &db, int firstDraw = 0);
 QByteArray CensusFingerprint(Store &store);
 

@@ -1,5 +1,6 @@
 #include "draw/DrawRecord.h"
 
+#include "draw/DrawProof.h"
 #include "stations/GeneralData.h"
 #include "stations/Stations.h"
 #include "store/Database.h"
@@ -65,6 +66,14 @@ DrawRecord draw::ReadDrawRecord(Database &db, int draw)
         r.drawTime = st.text(3);
     }
     r.exists = r.members > 0;
+    if (const std::optional<DrawProof> proof = ReadDrawProof(db, draw)) {
+        r.verifiable = proof->verifiable;
+        r.seed = proof->seed;
+        r.censusFingerprint = QString::fromLatin1(proof->censusFingerprint.toHex());
+        r.drawnResultFingerprint = QString::fromLatin1(proof->resultFingerprint.toHex());
+    }
+    if (r.exists)
+        r.resultFingerprint = QString::fromLatin1(ResultFingerprint(db, draw).toHex());
     r.stations = db.scalar(QStringLiteral("SELECT COUNT(*) FROM mesas")).toLongLong();
     r.places = stations::TotalMembersNeeded(db);
     Statement inc = db.prepare(QStringLiteral("SELECT INC FROM inc ORDER BY ID, rowid"));

@@ -22,8 +22,9 @@ struct DrawRecord
     QStringList settings;    // "clave: valor" lines: ages, education, reserve draws, CERE
     bool verifiable = false; // the draw was made from a public seed
     QString seed;            // the public seed (verifiable draws)
-    QString censusFingerprint; // recorded with the draw (verifiable draws)
+    QString censusFingerprint; // recorded with the draw; empty when none was recorded
     QString resultFingerprint; // of the members of the draw as they stand now
+    QString drawnResultFingerprint; // recorded when the draw was made; empty when none was
     qint64 stations = 0;
     qint64 places = 0;  // places to fill per draw (presidents, vocales and their substitutes)
     qint64 members = 0; // members the draw appointed

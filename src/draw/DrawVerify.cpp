@@ -158,20 +158,45 @@ QList<DrawVerification> draw::VerifyDraws(Database &db, int onlyDraw)
     const QSet<qint64> movedIn =
         loadOrders(db, QStringLiteral("SELECT ORDENCARGA FROM result WHERE numsorteo=1 AND "
                                       "FSUSTITUCION IS NOT NULL"));
+    QList<DrawProof> proofs;
     for (const DrawProof &proof : ReadDrawProofs(db)) {
-        if (!proof.verifiable || (onlyDraw > 0 && proof.draw != onlyDraw))
+        if (proof.verifiable && (onlyDraw <= 0 || proof.draw == onlyDraw))
+            proofs.append(proof);
+    }
+    // The draws of one run are made again together, from its first draw to its last
+    // recorded one.
+    struct Run
+    {
+        QByteArray census;
+        QString settings;
+        QList<QList<VerifiedPosition>> draws;
+    };
+    QHash<QString, Run> runs;
+    for (const DrawProof &proof : std::as_const(proofs)) {
+        const QString id = QString::number(proof.firstDraw) + QLatin1Char('\n') + proof.seed;
+        if (runs.contains(id))
             continue;
+        int last = proof.draw;
+        for (const DrawProof &other : std::as_const(proofs)) {
+            if (other.firstDraw == proof.firstDraw && other.seed == proof.seed)
+                last = std::max(last, other.draw);
+        }
+        Run run;
+        run.census = CensusFingerprint(db, proof.firstDraw);
+        run.settings = SettingsText(db, proof.firstDraw);
+        SeededRandomSource seeded(RunKey(proof.seed, run.census, run.settings));
+        run.draws = ReplayDraws(db, seeded, proof.firstDraw, last);
+        runs.insert(id, run);
+    }
+    for (const DrawProof &proof : std::as_const(proofs)) {
+        const Run &run =
+            runs[QString::number(proof.firstDraw) + QLatin1Char('\n') + proof.seed];
         DrawVerification v;
         v.proof = proof;
-        const QByteArray census = CensusFingerprint(db, proof.firstDraw);
-        const QString settings = SettingsText(db, proof.firstDraw);
-        v.censusMatches = census == proof.censusFingerprint;
-        v.settingsMatch = settings == proof.settingsText;
-        SeededRandomSource seeded(RunKey(proof.seed, census, settings));
-        const QList<QList<VerifiedPosition>> replay =
-            ReplayDraws(db, seeded, proof.firstDraw, proof.draw);
+        v.censusMatches = run.census == proof.censusFingerprint;
+        v.settingsMatch = run.settings == proof.settingsText;
         QList<VerifiedPosition> expected =
-            replay.isEmpty() ? QList<VerifiedPosition>() : replay.last();
+            run.draws.value(proof.draw - proof.firstDraw);
         v.positions = int(expected.size());
         v.resultMatches = fingerprintOf(expected) == proof.resultFingerprint;
 

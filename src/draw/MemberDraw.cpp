@@ -344,12 +344,13 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         }
         BorraInc(db);
         const int draws = s.reserveDraws > 0 ? s.reserveDraws - current + 2 : 1;
-        // What the run starts from, for its record and, in the verifiable mode, its key.
+        // What the run starts from, for its record and, in the verifiable mode, its key. The
+        // census fingerprint costs a pass over `cinta`: only the verifiable mode needs it.
         const int firstDraw = current;
-        const QByteArray census = CensusFingerprint(db);
+        const QByteArray census = mode.verifiable ? CensusFingerprint(db) : QByteArray();
         const QString settings = SettingsText(s, stations, firstDraw);
-        SeededRandomSource seeded(
-            mode.verifiable ? RunKey(mode.seed, census, settings) : QByteArray());
+        SeededRandomSource seeded(mode.verifiable ? RunKey(mode.seed, census, settings)
+                                                  : QByteArray());
         DrawEngine engine(db, progress,
                           mode.verifiable ? static_cast<RandomSource &>(seeded) : random, s,
                           stations, pool);

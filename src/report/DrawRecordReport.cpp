@@ -9,13 +9,14 @@
 #include "util/Interaction.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
 constexpr double kPageWidthMm = 210;
 constexpr double kLeftMm = 18;
 constexpr double kWidthMm = 174;
-constexpr double kLabelMm = 58;
+constexpr double kLabelMm = 62;
 constexpr double kLineMm = 5.2;
 
 ReportFont font(double points, bool bold = false)
@@ -74,14 +75,14 @@ ReportBand heading(const DrawRecord &r, const QDateTime &now)
     if (r.verifiable) {
         y += lines(b, y,
                    {{QStringLiteral("Modo"), report::text::DrawRecordVerifiable()},
-                    {QStringLiteral("Semilla pública"), r.seed},
-                    {QStringLiteral("Huella del censo"), orNone(r.censusFingerprint)}},
-                   mono(8.5));
+                    {QStringLiteral("Semilla pública"), r.seed}});
     } else {
         y += lines(b, y,
                    {{QStringLiteral("Modo"), report::text::DrawRecordNotVerifiable()},
                     {QString(), report::text::DrawRecordNotVerifiableWhy()}});
     }
+    y += lines(b, y, {{QStringLiteral("Huella del censo"), orNone(r.censusFingerprint)}},
+               mono(8.5));
     y += 3;
     b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Requisitos y opciones"), font(11, true));
     y += 7;
@@ -123,12 +124,20 @@ ReportBand closing(const DrawRecord &r)
     double y = 5;
     y += lines(b, y, {{QStringLiteral("Huella del resultado"), orNone(r.resultFingerprint)}},
                mono(8.5));
+    if (!r.drawnResultFingerprint.isEmpty() && r.drawnResultFingerprint != r.resultFingerprint)
+        y += lines(b, y,
+                   {{QStringLiteral("Huella al sortear"), r.drawnResultFingerprint},
+                    {QString(), report::text::DrawRecordChangedSince()}},
+                   mono(8.5));
     y += lines(b, y,
                {{QStringLiteral("Programa"),
                  QStringLiteral("sorteo-mesas, versión ") +
                      QStringLiteral(SORTEO_MESAS_VERSION)}});
     y += 2;
-    b.add({kLeftMm, y, kWidthMm, 5}, report::text::DrawRecordFingerprintNote(), font(8));
+    b.add({kLeftMm, y, kWidthMm, 4}, report::text::DrawRecordFingerprintNote(), font(8));
+    y += 4;
+    if (r.verifiable)
+        b.add({kLeftMm, y, kWidthMm, 4}, report::text::DrawRecordRepeatNote(), font(8));
     y += 12;
     struct Sign
     {
@@ -192,7 +201,8 @@ int report::WriteDrawRecordPdf(Database &db, Interaction &ui, int draw, const QS
              store::audit::Field(QStringLiteral("sorteo"), QString::number(draw)),
              store::audit::Field(QStringLiteral("huella del resultado"),
                                  record.resultFingerprint),
-             store::audit::Field(QStringLiteral("documento"), QDir::toNativeSeparators(file))},
+             store::audit::Field(QStringLiteral("documento"),
+                                 QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()))},
             store::audit::Done());
         return layout.pageCount();
     } catch (const std::exception &e) {

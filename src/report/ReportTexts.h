@@ -62,10 +62,19 @@ inline QString DrawRecordNoDraw(int draw)
 {
     return QStringLiteral("NO EXISTE EL SORTEO NÚMERO %1: no tiene miembros.").arg(draw);
 }
+inline QString DrawRecordChangedSince()
+{
+    return QStringLiteral("El resultado ha cambiado después del sorteo (sustituciones).");
+}
 inline QString DrawRecordFingerprintNote()
 {
     return QStringLiteral("La huella del resultado resume los miembros del sorteo tal como "
                           "están al expedir esta acta.");
+}
+inline QString DrawRecordRepeatNote()
+{
+    return QStringLiteral("Un sorteo verificable se repite con su semilla pública, el censo y "
+                          "los requisitos (orden: sorteo-mesas verify).");
 }
 
 } // namespace report::text

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 
 DrawModeBox::DrawModeBox(Store &store, Interaction &ui, QWidget *parent)
-    : QGroupBox(QStringLiteral(" Sorteo verificable "), parent), m_store(store), m_ui(ui)
+    : QGroupBox(QStringLiteral(" Modo del sorteo "), parent), m_store(store), m_ui(ui)
 {
     setObjectName(QStringLiteral("gbSorteoVerificable"));
     m_option = new QCheckBox(QStringLiteral("Sorteo verificable"), this);

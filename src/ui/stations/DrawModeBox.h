@@ -1,5 +1,5 @@
 #pragma once
-// The group " Sorteo verificable " of the general data page: the option "Sorteo verificable"
+// The group " Modo del sorteo " of the general data page: the option "Sorteo verificable"
 // and the text field "Semilla pública" (enabled with the option). What it shows is kept for
 // the folder at once (draw/DrawMode.h): the option when it is switched, the seed when the
 // field is left. A store error is shown and the controls show what is kept.
