@@ -57,6 +57,8 @@ int cli::CmdInit(CliContext &ctx)
     PrepareProgramFolder(ctx.folder);
     Store store(ctx.folder);
     store.open();
+    // The general data starts with its legal values (ages 18 to 70, no CERE voters drawn).
+    stations::ApplyRequirementDefaults(store.db());
     store::AuditRecord(store.db(), ctx.ui, store::audit::FolderPrepared(),
                        {force ? shell::text::AuditTablesReplaced() : shell::text::AuditTablesNew()},
                        store::audit::Done());
