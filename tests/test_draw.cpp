@@ -469,7 +469,10 @@ void TestDraw::threeDrawsThenLimit()
                                  "RESULT.DB", "RESULTBCK.DB"}));
     QCOMPARE(QFileInfo(r.backupFolder).fileName(),
              QStringLiteral("COPIA_SORTEO_01052024_PROCESADO_02052024_0907"));
-    QVERIFY(f.ui.messages[1].text.endsWith(QDir::toNativeSeparators(r.backupFolder).toUpper()));
+    // The message names the folder as it is on disk (the temporary folder has lower case).
+    const QString named = f.ui.messages[1].text.section(QLatin1Char('\n'), -1);
+    QCOMPARE(named, QDir::toNativeSeparators(r.backupFolder));
+    QVERIFY(QFileInfo(QDir::fromNativeSeparators(named)).isDir());
 
     f.ui.clear();
     const DrawRunResult again = f.run();

@@ -15,7 +15,9 @@
 #include "support/FakeInteraction.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -252,6 +254,69 @@ private Q_SLOTS:
             QVERIFY2(e.message().contains("init"), qPrintable(e.message()));
         }
         QVERIFY(!QFile::exists(dir.filePath("TM_left.txt")));
+    }
+
+    void folderWithoutTablesOffersPreparation()
+    {
+        QTemporaryDir dir;
+        int prepared = 0;
+        const auto prepare = [&prepared](const QString &folder) {
+            ++prepared;
+            store::InstallProgramFolder(folder);
+        };
+        FakeInteraction ui;
+        const QString absent = dir.filePath("no_existe");
+        QVERIFY(!shell::OfferFolderPreparation(absent, ui, prepare));
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages[0].kind, QString("error"));
+        QVERIFY(ui.messages[0].text.contains("NO EXISTE"));
+        QVERIFY(ui.messages[0].text.contains(QDir::toNativeSeparators(absent)));
+        QVERIFY(!QFileInfo::exists(absent));
+
+        // No: nothing is made and the window does not open.
+        ui.clear();
+        QVERIFY(!shell::OfferFolderPreparation(dir.path(), ui, prepare));
+        QCOMPARE(prepared, 0);
+        QVERIFY(ui.messages[0].text.endsWith("¿Desea preparar ahora la carpeta del programa?"));
+        ui.answers = {true};
+        QVERIFY(shell::OfferFolderPreparation(dir.path(), ui, prepare));
+        QCOMPARE(prepared, 1);
+        // A whole folder opens without a question.
+        ui.clear();
+        QVERIFY(shell::OfferFolderPreparation(dir.path(), ui, prepare));
+        QVERIFY(ui.messages.isEmpty());
+    }
+
+    void folderMissingSomeTablesGetsOnlyThose()
+    {
+        QTemporaryDir dir;
+        store::InstallProgramFolder(dir.path());
+        {
+            Store s(dir.path());
+            s.open();
+            s.exec("INSERT INTO mesas (DT, SEC, MESA) VALUES ('01', '001 ', 'A')");
+        }
+        for (const char *gone : {"RESULT.DB", "MUNICIPI.DB", "FICHEROS/MUNICIPI.DB"})
+            QVERIFY(QFile::remove(dir.filePath(gone)));
+        const auto whole = [](const QString &) { QFAIL("the whole folder was prepared again"); };
+        FakeInteraction ui;
+        QVERIFY(!shell::OfferFolderPreparation(dir.path(), ui, whole));
+        QVERIFY(!QFileInfo::exists(dir.filePath("RESULT.DB")));
+        const QString question = ui.messages[0].text;
+        QVERIFY2(question.contains("MUNICIPI.DB, RESULT.DB") ||
+                     question.contains("RESULT.DB, MUNICIPI.DB"),
+                 qPrintable(question));
+        QVERIFY(!question.contains("MESAS.DB"));
+
+        ui.answers = {true};
+        QVERIFY(shell::OfferFolderPreparation(dir.path(), ui, whole));
+        QVERIFY(Store::missingTableFiles(dir.path()).isEmpty());
+        QVERIFY(QFileInfo::exists(dir.filePath("FICHEROS/MUNICIPI.DB")));
+        Store s(dir.path());
+        s.open();
+        QCOMPARE(s.count("mesas"), 1); // the existing table kept its row
+        QVERIFY(s.count("municipi") > 0);
+        QCOMPARE(s.count("result"), 0);
     }
 
     void page1RefusedThenPassed()

@@ -17,17 +17,27 @@
 #include "ui/draw/PageResults.h"
 #include "ui/stations/PageStations.h"
 #include "ui/shell/TVMain.h"
+#include "ui/shell/Translations.h"
 #include "ui/shell/TVRegistro.h"
 #include "store/AuditLog.h"
+#include "ui/census/PageCensus.h"
+#include "ui/census/TVBusperso.h"
 #include "ui/widgets/BigGrid.h"
 #include "ui/widgets/DateField.h"
+#include "ui/widgets/FocusNext.h"
+#include "views/BigTableModel.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -105,6 +115,69 @@ struct Window
         return k;
     }
 };
+
+// The visible controls and labels of `root` that show a text or take input (the parts of a
+// compound control and of a grid are its own).
+QList<QWidget *> leaves(QWidget *root)
+{
+    QList<QWidget *> found;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root->window()) || w->isWindow())
+            continue;
+        bool inside = false;
+        for (QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget())
+            inside = inside || qobject_cast<QAbstractSpinBox *>(p) ||
+                     qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractItemView *>(p) ||
+                     qobject_cast<QTabBar *>(p);
+        if (inside)
+            continue;
+        if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w) ||
+            qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+            qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractItemView *>(w))
+            found << w;
+    }
+    return found;
+}
+
+// What is cut or covered on `root` as it is now shown: texts narrower than their labels and
+// buttons, and controls laid over each other.
+QStringList cutOrCovered(QWidget *root)
+{
+    QStringList faults;
+    const QList<QWidget *> all = leaves(root);
+    auto name = [](QWidget *w) {
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            text = l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        return QString("%1 %2 \"%3\"").arg(w->metaObject()->className(), w->objectName(),
+                                              text.left(30));
+    };
+    for (QWidget *w : all) {
+        const auto *label = qobject_cast<QLabel *>(w);
+        const bool wraps = label && label->wordWrap();
+        if ((label && !label->text().isEmpty() && label->pixmap().isNull()) ||
+            qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) ||
+            qobject_cast<QPushButton *>(w)) {
+            if (wraps ? label->heightForWidth(w->width()) > w->height()
+                      : w->width() < w->minimumSizeHint().width())
+                faults << "cut: " + name(w);
+        }
+    }
+    for (int i = 0; i < all.size(); ++i)
+        for (int j = i + 1; j < all.size(); ++j) {
+            QWidget *a = all[i];
+            QWidget *b = all[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect ra(a->mapTo(root, QPoint(0, 0)), a->size());
+            const QRect rb(b->mapTo(root, QPoint(0, 0)), b->size());
+            if (ra.intersects(rb))
+                faults << "over: " + name(a) + " / " + name(b);
+        }
+    return faults;
+}
 
 } // namespace
 
@@ -236,6 +309,151 @@ private Q_SLOTS:
         x.ui.answers = {true};
         x.click("btTerminar");
         QVERIFY(!x.w->isVisible());
+    }
+
+    void tabFollowsTheLayout()
+    {
+        Window x;
+        x.open();
+        x.w->flow().showPage(1);
+        // Each box top to bottom: the election box, the issuing body, then the requirements:
+        // the education lists, then the column beside them.
+        const QStringList expected = {
+            "cFechaelectoral", "cFechasorteo", "cHorasorteo", "cTipoelecciones",
+            "cTipoelecciones_largo", "cJuntade", "cCirc", "cDomiciliojuntae", "cTelefonojuntae",
+            "cFaxjuntae", "cHorariojuntae", "cNombreayto", "cDomicilioayto", "cTelefonoayto",
+            "cCpostayto", "cMunicipioayto", "cProvinciaayto", "cNombrealcalde",
+            "cNombresecretario", "cSrjuez", "cSrjuezlugar", "cOtrouso1", "cP_titulo_1",
+            "cP_titulo_2", "cV_titulo_1", "cV_titulo_2", "cEdad1", "cEdad2", "cSortearcere",
+            "cNumsorteosreserva"};
+        QStringList walked;
+        QWidget *w = x.find<QWidget>("cFechaelectoral");
+        w->setFocus(Qt::TabFocusReason);
+        while (walked.size() < expected.size() + 4) {
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY(f);
+            QWidget *named = f;
+            while (named && !named->objectName().startsWith('c'))
+                named = named->parentWidget();
+            const QString name = named ? named->objectName() : f->objectName();
+            if (walked.isEmpty() || walked.last() != name)
+                walked << name;
+            if (name == expected.last())
+                break;
+            ui::FocusNext(f);
+        }
+        QCOMPARE(walked, expected);
+        for (QComboBox *c : x.w->findChildren<QComboBox *>())
+            c->hidePopup();
+    }
+
+    void nextNeverDropsAListUnderTheQuestion()
+    {
+        Window x;
+        x.open();
+        x.w->flow().showPage(1);
+        x.type("cJuntade", "TALAVERA");
+        // The control just before an education list holds the focus; "Siguiente" first moves
+        // the focus on (storing the field) and then asks.
+        auto *list = x.find<QComboBox>("cP_titulo_1");
+        QWidget *before = list->previousInFocusChain();
+        while (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() ||
+               before->focusProxy() || list->isAncestorOf(before))
+            before = before->previousInFocusChain();
+        before->setFocus(Qt::TabFocusReason);
+        bool dropped = false;
+        x.ui.whileAsking = [&dropped] {
+            QTest::qWait(50);
+            dropped = QApplication::activePopupWidget() != nullptr;
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        };
+        x.ui.answers = {false};
+        x.w->btSiguienteClick(); // as a key does: the focus stays in the field
+        QCOMPARE(x.kinds(), (QStringList{"ask:Guardar cambios", "warn:Atneción"}));
+        QVERIFY(!dropped);
+    }
+
+    void everyPageFitsTheDefaultSize()
+    {
+        Window x;
+        x.open();
+        QCOMPARE(x.w->width(), 729);
+        for (int page = 0; page <= 8; ++page) {
+            if (page == 8)
+                x.w->btListaElectoresClick();
+            else
+                x.w->flow().showPage(page);
+            QWidget *shown = x.w->centralWidget();
+            QApplication::processEvents();
+            const QStringList faults = cutOrCovered(shown);
+            QVERIFY2(faults.isEmpty(), qPrintable(QString("page %1: ").arg(page) +
+                                                  faults.join("; ")));
+        }
+    }
+
+    void windowGrowsWithItsGrids()
+    {
+        Window x;
+        x.open();
+        x.w->flow().showPage(2);
+        auto *grid = x.w->pageCensus()->findChild<BigGrid *>();
+        QApplication::processEvents();
+        const QSize before = grid->size();
+        QVERIFY(x.w->maximumWidth() > 729 && x.w->maximumHeight() > 600);
+        x.w->resize(1200, 900);
+        QTRY_VERIFY(grid->width() > before.width() + 400);
+        QVERIFY(grid->height() > before.height() + 300);
+    }
+
+    void qtTextsInSpanish()
+    {
+        const QLocale before;
+        QVERIFY(ui::InstallQtTranslations(*qApp));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancelar"));
+        QCOMPARE(QLocale().language(), QLocale::Spanish);
+        QLocale::setDefault(before);
+    }
+
+    void gridColumnsShowTheirTitlesAndTexts()
+    {
+        Window x;
+        x.open();
+        auto *grid = x.w->pageCensus()->findChild<BigGrid *>();
+        QVERIFY(grid);
+        const QList<GridColumn> &columns = x.w->pageCensus()->census().columns();
+        QFont bold = grid->horizontalHeader()->font();
+        bold.setBold(true);
+        const QFontMetrics title(bold);
+        const QFontMetrics cells(grid->font());
+        for (int c = 0; c < columns.size(); ++c) {
+            for (const QString &line : columns[c].title.split('~'))
+                QVERIFY2(title.horizontalAdvance(line) + 8 <= grid->columnWidth(c),
+                         qPrintable(columns[c].title));
+            // A value of the column's full width in capitals shows whole.
+            QVERIFY2(cells.horizontalAdvance(QString(columns[c].width, 'A')) + 6 <=
+                         grid->columnWidth(c),
+                     qPrintable(columns[c].field));
+            if (columns[c].field == "CALC_SEXO")
+                QVERIFY(cells.horizontalAdvance("VARON") + 6 <= grid->columnWidth(c));
+        }
+    }
+
+    void searchWindowShowsEveryTab()
+    {
+        Window x;
+        x.open();
+        TVBusperso search(x.w->pageCensus()->census(), x.ui, x.w.get());
+        search.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&search));
+        auto *tabs = search.findChild<QTabWidget *>();
+        QCOMPARE(tabs->count(), 6);
+        const QRect shown = tabs->tabBar()->rect();
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(shown.contains(tabs->tabBar()->tabRect(i)), qPrintable(tabs->tabText(i)));
+        QVERIFY(tabs->tabBar()->mapTo(&search, shown.topRight()).x() < search.width());
+        const QStringList faults = cutOrCovered(&search);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 
     void stationsPage()
@@ -599,9 +817,27 @@ private Q_SLOTS:
     {
         Window x;
         x.open();
+        // No manual in the folder: the user is told where it should be.
+        const QString manual = x.dir.filePath("Manual del usuario.pdf");
         QTest::keyClick(x.w.get(), Qt::Key_F1);
-        QCOMPARE(x.opened.size(), 1);
-        QVERIFY(x.opened[0].toLocalFile().endsWith("/Manual del usuario.pdf"));
+        QVERIFY(x.opened.isEmpty());
+        QCOMPARE(x.ui.messages.size(), 1);
+        QVERIFY(x.ui.messages[0].text.contains("NO SE ENCUENTRA"));
+        QVERIFY(x.ui.messages[0].text.contains(QDir::toNativeSeparators(manual)));
+        QFile pdf(manual);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.close();
+        x.ui.clear();
+        QTest::keyClick(x.w.get(), Qt::Key_F1);
+        QCOMPARE(x.opened, QList<QUrl>{QUrl::fromLocalFile(manual)});
+        QVERIFY(x.ui.messages.isEmpty());
+        // No program to open it: told, with the file.
+        x.w->setUrlOpener([](const QUrl &) { return false; });
+        QTest::keyClick(x.w.get(), Qt::Key_F1);
+        QCOMPARE(x.ui.messages.size(), 1);
+        QVERIFY(x.ui.messages[0].text.contains("NINGÚN PROGRAMA"));
+        QVERIFY(x.ui.messages[0].text.contains(QDir::toNativeSeparators(manual)));
+        x.ui.clear();
 
         x.w->btListaElectoresClick();
         QCOMPARE(x.w->mode(), TVMain::Mode::List);

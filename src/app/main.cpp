@@ -10,12 +10,14 @@
 #include "ui/shell/GuiInteraction.h"
 #include "ui/shell/TVAcceso.h"
 #include "ui/shell/TVMain.h"
+#include "ui/shell/Translations.h"
 #include "store/ErrorText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -31,10 +33,12 @@ bool HasDisplay()
 
 // Hidden development switch: `--capture PAGE FILE` shows the window on a page (walking the
 // assistant with its checks; page 8 is list mode), saves a picture of it and ends.
+// `--capture-maximised` takes the picture with the window as large as the screen.
 struct Capture
 {
     int page = -1;
     QString file;
+    bool maximised = false;
 };
 
 Capture TakeCaptureOption(QStringList &args)
@@ -46,6 +50,7 @@ Capture TakeCaptureOption(QStringList &args)
         c.file = args.at(at + 2);
         args.remove(at, 3);
     }
+    c.maximised = args.removeAll(QStringLiteral("--capture-maximised")) > 0;
     return c;
 }
 
@@ -72,10 +77,14 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorteo-mesas"));
     QApplication::setApplicationDisplayName(util::text::AppTitle());
+    ui::InstallQtTranslations(app);
     GuiInteraction ui;
     const QString folder = store::ResolveProgramFolder(DataOption(args));
     std::unique_ptr<Store> store;
     try {
+        // A folder without tables, or missing some, is offered its preparation first.
+        if (!shell::OfferFolderPreparation(folder, ui, cli::PrepareProgramFolder))
+            return 1;
         // Only the access table is opened until the key is given. The hidden capture switch
         // takes the key from the command line's variable.
         const QString knownKey =
@@ -98,6 +107,12 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
         ui.setParentWidget(&window);
         window.setModeSwitchVisible(listSwitch || capture.page == 8);
         window.show();
+        if (capture.page >= 0 && capture.maximised) {
+            // Without a window manager showMaximized() changes nothing: take the screen.
+            window.showMaximized();
+            if (QScreen *screen = window.screen())
+                window.setGeometry(screen->availableGeometry());
+        }
         if (capture.page >= 0) {
             QTimer::singleShot(300, &window, [&] {
                 if (capture.page == 8)

@@ -14,6 +14,10 @@ bool HasCommand(const QStringList &args);
 // True when the command named paints (a PDF): main then starts a QGuiApplication on the
 // offscreen platform instead of a QCoreApplication.
 bool CommandPaints(const QStringList &args);
+// What `init` prepares in `folder`: every table empty (existing ones replaced), their empty
+// copies in FICHEROS, municipi filled and the letter templates. Throws StoreError. The window
+// offers it for a folder without tables.
+void PrepareProgramFolder(const QString &folder);
 // `args` without the program name.
 int RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err);
 

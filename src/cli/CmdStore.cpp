@@ -1,6 +1,7 @@
 // Commands on the program folder itself: init, status, general, maintain.
 #include "cli/Commands.h"
 
+#include "cli/Cli.h"
 #include "docx/DocxTemplates.h"
 #include "documents/DocumentPrint.h"
 #include "shell/AccessKey.h"
@@ -15,6 +16,12 @@
 #include "store/Store.h"
 
 #include <QDir>
+
+void cli::PrepareProgramFolder(const QString &folder)
+{
+    store::InstallProgramFolder(folder);
+    docx::WriteDefaultTemplates(QDir(folder).filePath(documents::TemplatesFolderName()));
+}
 
 int cli::CmdInit(CliContext &ctx)
 {
@@ -47,10 +54,11 @@ int cli::CmdInit(CliContext &ctx)
         if (const int refused = NewKeyFromUser(ctx, &key))
             return refused;
     }
-    store::InstallProgramFolder(ctx.folder);
-    docx::WriteDefaultTemplates(QDir(ctx.folder).filePath(documents::TemplatesFolderName()));
+    PrepareProgramFolder(ctx.folder);
     Store store(ctx.folder);
     store.open();
+    // The general data starts with its legal values (ages 18 to 70, no CERE voters drawn).
+    stations::ApplyRequirementDefaults(store.db());
     store::AuditRecord(store.db(), ctx.ui, store::audit::FolderPrepared(),
                        {force ? shell::text::AuditTablesReplaced() : shell::text::AuditTablesNew()},
                        store::audit::Done());

@@ -97,7 +97,8 @@ BackupCopy draw::CopyDrawBackup(Store &store, Interaction &ui, Progress &progres
         throw;
     }
     progress.hide();
-    const QString shown = util::UpperEs(QDir::toNativeSeparators(copy.path));
+    // As it is: where case matters, the folder in capitals is another folder.
+    const QString shown = QDir::toNativeSeparators(copy.path);
     if (copy.copied) {
         ui.warn(util::text::Attention(), text::BackupDone(shown));
     } else {

@@ -3,6 +3,7 @@
 // title is util::text::AppTitle).
 
 #include <QString>
+#include <QStringList>
 
 namespace shell::text {
 
@@ -115,6 +116,48 @@ inline QString AuditTablesReplaced()
 inline QString ManualFile()
 {
     return QStringLiteral("Manual del usuario.pdf");
+}
+
+// The program folder at start.
+inline QString FolderTitle()
+{
+    return QStringLiteral("Carpeta del programa");
+}
+inline QString FolderMissing(const QString &folder)
+{
+    return QStringLiteral("LA CARPETA DEL PROGRAMA NO EXISTE:\n%1\n\n"
+                          "Compruebe la opción --data o la variable SORTEO_MESAS_DATA.")
+        .arg(folder);
+}
+inline QString FolderWithoutTables(const QString &folder)
+{
+    return QStringLiteral("LA CARPETA DEL PROGRAMA NO TIENE LAS TABLAS INSTALADAS:\n%1\n\n"
+                          "¿Desea preparar ahora la carpeta del programa?")
+        .arg(folder);
+}
+inline QString FolderMissingTables(const QString &folder, const QStringList &files)
+{
+    return QStringLiteral("EN LA CARPETA DEL PROGRAMA\n%1\nFALTAN ESTOS FICHEROS DE TABLAS:\n"
+                          "%2\n\n¿Desea crearlos ahora, vacíos? Los ficheros que existen no se "
+                          "modifican.")
+        .arg(folder, files.join(QStringLiteral(", ")));
+}
+
+// Files handed to the desktop to open.
+inline QString OpenTitle()
+{
+    return QStringLiteral("Abrir fichero");
+}
+inline QString FileToOpenMissing(const QString &path)
+{
+    return QStringLiteral("NO SE ENCUENTRA EL FICHERO:\n%1").arg(path);
+}
+inline QString NoProgramToOpen(const QString &path)
+{
+    return QStringLiteral("NO HAY NINGÚN PROGRAMA INSTALADO QUE ABRA ESTE FICHERO:\n%1\n\n"
+                          "Instale un programa para este tipo de ficheros o abra el fichero "
+                          "desde esa carpeta.")
+        .arg(path);
 }
 
 } // namespace shell::text

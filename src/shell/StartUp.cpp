@@ -11,6 +11,7 @@
 #include "store/StoreTexts.h"
 #include "util/Bde.h"
 #include "util/Interaction.h"
+#include "shell/ShellTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +31,29 @@ public:
 } // namespace
 
 namespace shell {
+
+bool OfferFolderPreparation(const QString &folder, Interaction &ui,
+                            const std::function<void(const QString &)> &prepareFolder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!QFileInfo(folder).isDir()) {
+        ui.error(text::FolderTitle(), text::FolderMissing(shown));
+        return false;
+    }
+    const QStringList missing = Store::missingTableFiles(folder);
+    if (missing.isEmpty())
+        return true;
+    if (!store::HasTableFiles(folder)) {
+        if (!ui.ask(text::FolderTitle(), text::FolderWithoutTables(shown)))
+            return false;
+        prepareFolder(folder);
+    } else {
+        if (!ui.ask(text::FolderTitle(), text::FolderMissingTables(shown, missing)))
+            return false;
+        store::InstallMissingTables(folder);
+    }
+    return Store::missingTableFiles(folder).isEmpty();
+}
 
 std::unique_ptr<Store> OpenProgramStore(const QString &folder, Interaction *ui,
                                         Progress *progress)

@@ -5,6 +5,7 @@
 // requirement defaults of the general data.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Interaction;
@@ -13,6 +14,12 @@ class Store;
 
 namespace shell {
 
+// Before the window opens. A folder that does not exist is reported. A folder without any table
+// file offers, through `ui`, the preparation that `init` does (`prepareFolder`, run on Yes). A
+// folder missing some table files names them and offers to create only those
+// (store::InstallMissingTables). True when the folder then has every table file.
+bool OfferFolderPreparation(const QString &folder, Interaction &ui,
+                            const std::function<void(const QString &)> &prepareFolder);
 // Deletes "TM_*.*", sets LOCAL SHARE, opens the store, finishes the pending work (telling the
 // user through `ui` when given) and applies the requirement defaults (written only when they
 // change something, so a read-only folder opens for reading). Throws StoreError (a folder

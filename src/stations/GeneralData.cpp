@@ -90,7 +90,11 @@ GeneralData GeneralData::FromRecord(const QVariantMap &m)
 QVariant GeneralData::ValueFromText(const QString &field, const QString &typed, QString *error)
 {
     const GeneralDataField *f = stations::GeneralDataFieldFor(field);
-    const QString label = f ? f->label.trimmed() : field;
+    // The label of the field on its page (the messages also name the field).
+    QString label = f ? f->label.trimmed() : field;
+    if (f && f->kind == GeneralFieldKind::Education)
+        label = field.startsWith(QLatin1String("P_")) ? QStringLiteral("TITULACION PRESIDENTES")
+                                                      : QStringLiteral("TITULACION VOCALES");
     const QString t = typed.trimmed();
     QString reason;
     QVariant value;
@@ -124,19 +128,19 @@ QVariant GeneralData::ValueFromText(const QString &field, const QString &typed, 
         else if (numberIn(t, 2, 0, 99, &n))
             value = n;
         else
-            reason = stations::text::NumberRefused(label, typed, 0, 99);
+            reason = stations::text::NumberRefused(label, field, typed, 0, 99);
         break;
     case GeneralFieldKind::Education:
         if (numberIn(t, 1, 1, 4, &n))
             value = n;
         else
-            reason = stations::text::NumberRefused(label, typed, 1, 4);
+            reason = stations::text::NumberRefused(label, field, typed, 1, 4);
         break;
     case GeneralFieldKind::Reserve:
         if (numberIn(t, 1, 0, 2, &n))
             value = n;
         else
-            reason = stations::text::NumberRefused(label, typed, 0, 2);
+            reason = stations::text::NumberRefused(label, field, typed, 0, 2);
         break;
     case GeneralFieldKind::Cere:
         if (t.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ||

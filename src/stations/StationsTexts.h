@@ -43,11 +43,12 @@ inline QString TimeRefused(const QString &text)
                           "de 00:00 a 23:59.")
         .arg(text);
 }
-inline QString NumberRefused(const QString &label, const QString &text, int low, int high)
+inline QString NumberRefused(const QString &label, const QString &field, const QString &text,
+                             int low, int high)
 {
-    return QStringLiteral("\"%1\" NO ES UN VALOR VÁLIDO PARA \"%2\": debe ser un número de %3 "
-                          "a %4.")
-        .arg(text, label.trimmed())
+    return QStringLiteral("\"%1\" NO ES UN VALOR VÁLIDO PARA \"%2\" (%3): debe ser un número "
+                          "de %4 a %5.")
+        .arg(text, label.trimmed(), field)
         .arg(low)
         .arg(high);
 }

@@ -38,6 +38,22 @@ void fillMunicipi(const QString &path)
     tx.commit();
 }
 
+// Builds the empty table `t` (municipi filled) as `path`, which must not exist: made under a
+// temporary name, then renamed into place; the rename never replaces a file (a file made
+// meanwhile by another program is kept).
+void createNewTableFile(const QString &path, const TableDef &t)
+{
+    const QString building = path + QStringLiteral(".nuevo");
+    createTableFile(building, t);
+    if (t.name == QLatin1String("municipi"))
+        fillMunicipi(building);
+    const bool placed = QFile::rename(building, path);
+    QFile::remove(building);
+    if (!placed)
+        throw StoreError(QStringLiteral("NO SE PUEDE ESCRIBIR EL FICHERO %1")
+                             .arg(QDir::toNativeSeparators(path)));
+}
+
 void makeDir(const QString &path)
 {
     if (!QDir().mkpath(path))
@@ -84,6 +100,27 @@ void InstallProgramFolder(const QString &folder)
                                  .arg(QDir::toNativeSeparators(working)));
     }
     fillMunicipi(folder + QStringLiteral("/MUNICIPI.DB"));
+}
+
+QStringList InstallMissingTables(const QString &folder)
+{
+    const QString templates = folder + QStringLiteral("/FICHEROS");
+    makeDir(templates);
+    makeDir(folder + QStringLiteral("/WTextos"));
+    QStringList created;
+    for (const TableDef &t : AllTables()) {
+        const QString copy = templates + QLatin1Char('/') + t.fileName();
+        if (!QFileInfo::exists(copy))
+            createNewTableFile(copy, t);
+        const QString working = folder + QLatin1Char('/') + t.fileName();
+        if (QFileInfo::exists(working))
+            continue;
+        // A journal beside a missing table belongs to no file any more.
+        QFile::remove(working + QStringLiteral("-journal"));
+        createNewTableFile(working, t);
+        created << t.fileName();
+    }
+    return created;
 }
 
 void DeleteTempMergeFiles(const QString &folder)

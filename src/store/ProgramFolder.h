@@ -13,6 +13,11 @@ bool HasTableFiles(const QString &folder);
 // Creates the folder and its contents. Throws StoreError on failure. Existing table files are
 // replaced (the caller refuses without --force).
 void InstallProgramFolder(const QString &folder);
+// Creates, empty, only the table files missing from a folder that has some (each with its
+// empty copy in FICHEROS when that is missing too; municipi filled), never touching a file
+// that exists. Each file is built under a temporary name and moved into place, so a kill
+// leaves no half-made table. Returns the file names created. Throws StoreError on failure.
+QStringList InstallMissingTables(const QString &folder);
 // Deletes the temporary merge files "TM_*.*" left in the folder.
 void DeleteTempMergeFiles(const QString &folder);
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct RecordedMessage
 {
@@ -20,6 +21,8 @@ class FakeInteraction : public Interaction
 public:
     QList<RecordedMessage> messages;
     QList<bool> answers;
+    // Runs as a question is asked, before it is answered (to look at the screen meanwhile).
+    std::function<void()> whileAsking;
 
     void warn(const QString &t, const QString &x) override { messages.append({"warn", t, x}); }
     void error(const QString &t, const QString &x) override { messages.append({"error", t, x}); }
@@ -27,6 +30,8 @@ public:
     bool ask(const QString &t, const QString &x) override
     {
         messages.append({"ask", t, x});
+        if (whileAsking)
+            whileAsking();
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     QStringList texts() const

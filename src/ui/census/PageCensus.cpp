@@ -5,6 +5,7 @@
 #include "store/Store.h"
 #include "documents/DocumentPrint.h"
 #include "ui/documents/TVImprInd.h"
+#include "ui/widgets/TabOrder.h"
 #include "ui/widgets/BigGrid.h"
 #include "ui/widgets/RecordNavigator.h"
 #include "ui/census/TVBusperso.h"
@@ -124,6 +125,7 @@ QWidget *PageCensus::buildLoadStrip()
     g->addWidget(stepLabel(QStringLiteral(" 3 "), box), 1, 4);
     g->addWidget(m_start, 1, 5);
     g->setColumnStretch(2, 1);
+    ui::WalkByRows(g); // steps 1, 2 and 3
 
     connect(m_browseCer, &QToolButton::clicked, this, [this] { chooseFile(m_cer); });
     connect(m_browseCere, &QToolButton::clicked, this, [this] { chooseFile(m_cere); });
@@ -182,8 +184,8 @@ QWidget *PageCensus::buildPersonalTab()
 {
     auto *w = new QWidget;
     auto *g = new QGridLayout(w);
-    g->setContentsMargins(6, 4, 6, 4);
-    g->setVerticalSpacing(2);
+    g->setContentsMargins(6, 2, 6, 2);
+    g->setVerticalSpacing(1);
     auto label = [w](const QString &t) { return new QLabel(t, w); };
     auto pair = [this](const QString &a, int ca, const QString &b, int cb) {
         auto *h = new QHBoxLayout;
@@ -231,8 +233,14 @@ QWidget *PageCensus::buildPersonalTab()
     g->addWidget(label(QStringLiteral("* Nacionalidad")), r, 0);
     g->addWidget(detail(QStringLiteral("NACIONALIDAD"), 0), r, 1);
     g->addWidget(label(QStringLiteral("* Intención voto")), r, 2);
-    g->addWidget(detail(QStringLiteral("INTENCIONVOTO"), 2), r++, 3);
-    g->addWidget(label(QStringLiteral("(*) Sólo en fichero CERE")), r, 0, 1, 2);
+    {
+        // The note of the starred fields closes their row.
+        auto *vote = new QHBoxLayout;
+        vote->addWidget(detail(QStringLiteral("INTENCIONVOTO"), 2));
+        vote->addStretch(1);
+        vote->addWidget(label(QStringLiteral("(*) Sólo en fichero CERE")));
+        g->addLayout(vote, r++, 3);
+    }
     g->setColumnStretch(1, 3);
     g->setColumnStretch(3, 2);
     g->setRowStretch(r + 1, 1);
@@ -277,6 +285,7 @@ QWidget *PageCensus::buildStationTab()
     g->setColumnStretch(1, 1);
     g->setColumnStretch(2, 1);
     g->setRowStretch(r, 1);
+    ui::WalkByRows(g); // the numbered fields in their order
     return w;
 }
 

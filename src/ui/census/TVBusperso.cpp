@@ -1,6 +1,7 @@
 #include "ui/census/TVBusperso.h"
 
 #include "ui/widgets/FocusNext.h"
+#include "ui/widgets/TabOrder.h"
 #include "util/Interaction.h"
 #include "views/BigTableModel.h"
 #include "store/ErrorText.h"
@@ -98,6 +99,10 @@ TVBusperso::TVBusperso(BigTableModel &census, Interaction &ui, QWidget *parent,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
+    ui::SetTabOrderByLayout(this);
+    // In the letters of the main window (a window of its own does not take them by itself).
+    if (parent)
+        setFont(parent->window()->font());
     resize(qMax(640, minimumSizeHint().width()), 260);
     if (parent)
         move(parent->window()->geometry().center() - rect().center());

@@ -2,10 +2,10 @@
 
 #include "documents/DocumentsTexts.h"
 #include "documents/TemplateAssistant.h"
+#include "ui/shell/DesktopOpen.h"
 #include "ui/widgets/FocusNext.h"
 #include "util/Interaction.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -162,7 +162,7 @@ void TVAsisWord::openFile(const QString &path)
 {
     m_opened = path;
     if (m_open)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        ui::OpenFile(path, m_ui);
     accept();
 }
 

@@ -4,9 +4,9 @@
 #include "documents/DocumentPrint.h"
 #include "store/Store.h"
 #include "ui/documents/TemplateField.h"
+#include "ui/shell/DesktopOpen.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +69,7 @@ void TVImprInd::btImprimirClick()
     if (m_last.isEmpty())
         return;
     if (m_open)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_last));
+        ui::OpenFile(m_last, m_ui);
     accept();
 }
 

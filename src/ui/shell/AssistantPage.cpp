@@ -12,8 +12,8 @@ AssistantPage::AssistantPage(int index, Store &store, Interaction &ui, QWidget *
 {
     setObjectName(shell::PageName(index));
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 2);
-    layout->setSpacing(3);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(2);
     if (index >= 1 && index <= shell::kLastDrawPage) {
         auto *top = m_top = new QHBoxLayout;
         top->setSpacing(8);

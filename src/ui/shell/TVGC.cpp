@@ -57,9 +57,21 @@ void TVGC::paintNow(bool force)
     QCoreApplication::processEvents();
 }
 
+void TVGC::fitTexts()
+{
+    // The caption and the counter side by side, never one over the other: the window grows
+    // (centred again) for a longer text.
+    const int need = layout()->sizeHint().width();
+    if (need > width()) {
+        setFixedWidth(need);
+        centre();
+    }
+}
+
 void TVGC::phase(const QString &text)
 {
     m_caption->setText(text);
+    fitTexts();
     if (!isVisible()) {
         centre();
         show();
@@ -72,6 +84,7 @@ void TVGC::phase(const QString &text)
 void TVGC::count(const QString &text)
 {
     m_counter->setText(text);
+    fitTexts();
     paintNow(false);
 }
 

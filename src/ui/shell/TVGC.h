@@ -26,6 +26,7 @@ public:
 
 private:
     void centre();
+    void fitTexts();
     void paintNow(bool force);
     QWidget *m_main;
     QLabel *m_caption;

@@ -21,6 +21,7 @@
 #include "ui/draw/PageIncidents.h"
 #include "ui/draw/PageResults.h"
 #include "ui/lists/PageList.h"
+#include "ui/shell/DesktopOpen.h"
 #include "ui/shell/PageWelcome.h"
 #include "ui/shell/TVAcercade.h"
 #include "ui/shell/TVRegistro.h"
@@ -29,6 +30,7 @@
 #include "ui/stations/PageGeneralData.h"
 #include "ui/stations/PageStations.h"
 #include "ui/widgets/FocusNext.h"
+#include "ui/widgets/TabOrder.h"
 #include "util/Interaction.h"
 #include "util/UtilTexts.h"
 #include "views/BigTableModel.h"
@@ -36,7 +38,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -101,12 +102,10 @@ QPushButton *navButton(QWidget *parent, const QString &text, const QString &name
 } // namespace
 
 TVMain::TVMain(Store &store, Interaction &ui, QWidget *parent)
-    : QMainWindow(parent), m_store(store), m_ui(ui),
-      m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+    : QMainWindow(parent), m_store(store), m_ui(ui)
 {
     setObjectName(QStringLiteral("TVMain"));
     setWindowTitle(util::text::AppTitle());
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(11);
     setFont(f);
@@ -184,15 +183,18 @@ void TVMain::buildFrame()
     column->addWidget(buildButtonBar());
     outer->addLayout(column, 1);
     setCentralWidget(central);
+    // Tab walks each page as it is laid out, then the navigation buttons.
+    ui::SetTabOrderByLayout(central);
     // "Siguiente" is enabled exactly when an earlier draw is chosen.
     connect(m_pg4, &PageDraw::optionChanged, this, [this](int option) {
         if (m_mode == Mode::Draw && !m_working && m_flow && m_flow->page() == 4)
             m_btSiguiente->setEnabled(option == 1);
     });
 
-    // Fixed size: the client area below the menu bar is 729 x 504.
+    // At start the client area below the menu bar is 729 x 504; the window can be resized and
+    // maximised, and the pages and their grids grow with it.
     const int menuHeight = menuBar()->sizeHint().height();
-    setFixedSize(kClientWidth, kClientHeight + menuHeight);
+    resize(kClientWidth, kClientHeight + menuHeight);
     if (QScreen *s = QApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 }
@@ -242,7 +244,7 @@ void TVMain::buildActions()
     m_toolBar = addToolBar(QStringLiteral("Herramientas"));
     m_toolBar->setObjectName(QStringLiteral("Herramientas"));
     m_toolBar->setMovable(false);
-    m_toolBar->setIconSize(QSize(20, 20));
+    m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->addAction(about);
     m_toolBar->addAction(close);
@@ -313,7 +315,7 @@ QWidget *TVMain::buildTitleStrip()
     QPalette pal = strip->palette();
     pal.setColor(QPalette::Window, QColor(kMaroon));
     strip->setPalette(pal);
-    strip->setFixedHeight(40);
+    strip->setFixedHeight(36);
     m_lbModo = new QLabel(strip);
     m_lbModo->setObjectName(QStringLiteral("lbModo"));
     m_lbModo->setStyleSheet(QStringLiteral("color: yellow; font-size: 19px; font-weight: bold;"));
@@ -353,7 +355,7 @@ QWidget *TVMain::buildButtonBar()
     connect(m_btSiguiente, &QPushButton::clicked, this, &TVMain::btSiguienteClick);
     connect(m_btTerminar, &QPushButton::clicked, this, &TVMain::btTerminarClick);
     auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 4, 8, 4);
+    row->setContentsMargins(8, 2, 8, 2);
     row->addStretch(1);
     row->addWidget(m_btPrevio);
     row->addWidget(m_btSiguiente);
@@ -483,8 +485,8 @@ void TVMain::btListaElectoresClick()
 
 void TVMain::HelpClick()
 {
-    m_openUrl(
-        QUrl::fromLocalFile(m_store.folder() + QLatin1Char('/') + shell::text::ManualFile()));
+    ui::OpenFile(m_store.folder() + QLatin1Char('/') + shell::text::ManualFile(), m_ui,
+                 m_openUrl);
 }
 
 void TVMain::AboutClick()

@@ -1,8 +1,9 @@
 #pragma once
-// The main window: a fixed-size assistant with the "Asistente" strip, the title strip (mode,
-// page counter, animated character), the tool bar "Herramientas", the menus, the pages "Pg0"
-// to "Pg8" and the navigation "Previo" / "Siguiente" / "Terminar". Messages and questions go
-// through the Interaction it is given; the store is opened by the caller (StartUp).
+// The main window (729 x 504 at start, resizable and maximisable): an assistant with the
+// "Asistente" strip, the title strip (mode, page counter, animated character), the tool bar
+// "Herramientas", the menus, the pages "Pg0" to "Pg8" and the navigation "Previo" /
+// "Siguiente" / "Terminar". Messages and questions go through the Interaction it is given;
+// the store is opened by the caller (StartUp).
 
 #include "shell/Assistant.h"
 #include "shell/AssistantFlow.h"

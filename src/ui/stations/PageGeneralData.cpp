@@ -9,11 +9,13 @@
 #include "ui/stations/DrawModeBox.h"
 #include "ui/widgets/DateField.h"
 #include "ui/widgets/FocusNext.h"
+#include "ui/widgets/TabOrder.h"
 #include "util/DateUtils.h"
 #include "util/Interaction.h"
 #include "util/UtilTexts.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,9 +28,40 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
+
+// An education list: the entry shown whole when the list is wide enough, otherwise cut with
+// "…" (and whole in its hint); its drop-down as wide as its longest entry.
+class EducationList : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() +
+                                style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
+        QComboBox::showPopup();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        p.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect text =
+            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, text.width());
+        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
 
 QString controlName(const QString &field)
 {
@@ -50,46 +83,65 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
     };
     auto grid = [](QGroupBox *box) {
         auto *g = new QGridLayout(box);
-        g->setContentsMargins(6, 2, 6, 2);
-        g->setHorizontalSpacing(5);
-        g->setVerticalSpacing(2);
+        g->setContentsMargins(6, 0, 6, 0);
+        g->setHorizontalSpacing(8);
+        g->setVerticalSpacing(1);
         return g;
     };
+    // A field with a small label of its own before it, on the row of a longer label.
+    auto labelled = [this](const QString &field) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(new QLabel(stations::GeneralDataFieldFor(field)->label, body()));
+        row->addWidget(makeControl(field));
+        return row;
+    };
     const int labelWidth =
-        fontMetrics().horizontalAdvance(QStringLiteral("Circunscripción Elect"));
+        fontMetrics().horizontalAdvance(QStringLiteral("Circunscripción Electoral"));
 
-    // Election and zone electoral board.
+    // Election and zone electoral board. The time goes on its own row under the date: beside
+    // the long date it would not leave the issuing body its width.
     auto *election = new QGroupBox(QStringLiteral(" Elecciones y Junta Electoral "), body());
     QGridLayout *e = grid(election);
     e->setColumnMinimumWidth(0, labelWidth);
     int r = 0;
     e->addWidget(wrapped(QStringLiteral("FECHAELECTORAL")), r, 0);
-    e->addWidget(makeControl(QStringLiteral("FECHAELECTORAL")), r++, 1, 1, 3);
-    e->addWidget(wrapped(QStringLiteral("FECHASORTEO")), r, 0);
-    e->addWidget(makeControl(QStringLiteral("FECHASORTEO")), r, 1);
-    e->addWidget(wrapped(QStringLiteral("HORASORTEO")), r, 2, Qt::AlignRight);
-    e->addWidget(makeControl(QStringLiteral("HORASORTEO")), r++, 3);
+    e->addWidget(makeControl(QStringLiteral("FECHAELECTORAL")), r++, 1);
+    {
+        // "Fecha y hora ..." beside the date and the time.
+        e->addWidget(wrapped(QStringLiteral("FECHASORTEO")), r, 0, 2, 1, Qt::AlignTop);
+        e->addWidget(makeControl(QStringLiteral("FECHASORTEO")), r++, 1);
+        QHBoxLayout *time = labelled(QStringLiteral("HORASORTEO"));
+        time->addStretch(1);
+        e->addLayout(time, r++, 1);
+    }
     for (const char *f :
          {"TIPOELECCIONES", "TIPOELECCIONES_LARGO", "JUNTADE", "CIRC", "DOMICILIOJUNTAE"}) {
         e->addWidget(wrapped(QLatin1String(f)), r, 0);
-        e->addWidget(makeControl(QLatin1String(f)), r++, 1, 1, 3);
+        e->addWidget(makeControl(QLatin1String(f)), r++, 1);
     }
     {
         auto *phones = new QHBoxLayout;
-        phones->setSpacing(4);
+        phones->setSpacing(6);
         phones->addWidget(makeControl(QStringLiteral("TELEFONOJUNTAE")));
-        phones->addSpacing(6);
-        phones->addWidget(
-            new QLabel(stations::GeneralDataFieldFor(QStringLiteral("FAXJUNTAE"))->label, body()));
-        phones->addWidget(makeControl(QStringLiteral("FAXJUNTAE")));
+        phones->addSpacing(8);
+        phones->addLayout(labelled(QStringLiteral("FAXJUNTAE")));
         phones->addStretch(1);
         e->addWidget(wrapped(QStringLiteral("TELEFONOJUNTAE")), r, 0);
-        e->addLayout(phones, r++, 1, 1, 3);
+        e->addLayout(phones, r++, 1);
     }
     e->addWidget(wrapped(QStringLiteral("HORARIOJUNTAE")), r, 0);
-    e->addWidget(makeControl(QStringLiteral("HORARIOJUNTAE")), r++, 1, 1, 3);
+    e->addWidget(makeControl(QStringLiteral("HORARIOJUNTAE")), r++, 1);
     e->setColumnStretch(1, 1);
     e->setRowStretch(r, 1);
+    // A label of two lines makes its row as high as both.
+    for (int i = 0; i < e->count(); ++i) {
+        auto *l = qobject_cast<QLabel *>(e->itemAt(i)->widget());
+        int row, column, rows, columns;
+        e->getItemPosition(i, &row, &column, &rows, &columns);
+        if (l && l->wordWrap() && rows == 1)
+            e->setRowMinimumHeight(row, l->heightForWidth(labelWidth));
+    }
 
     // Issuing body and its officers.
     auto *body2 = new QGroupBox(QStringLiteral(" Organismo emisor "), body());
@@ -101,11 +153,10 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
     }
     {
         auto *phones = new QHBoxLayout;
-        phones->setSpacing(4);
+        phones->setSpacing(6);
         phones->addWidget(makeControl(QStringLiteral("TELEFONOAYTO")));
-        phones->addWidget(
-            new QLabel(stations::GeneralDataFieldFor(QStringLiteral("CPOSTAYTO"))->label, body()));
-        phones->addWidget(makeControl(QStringLiteral("CPOSTAYTO")));
+        phones->addSpacing(8);
+        phones->addLayout(labelled(QStringLiteral("CPOSTAYTO")));
         phones->addStretch(1);
         o->addWidget(label(QStringLiteral("TELEFONOAYTO")), r, 0);
         o->addLayout(phones, r++, 1);
@@ -118,58 +169,62 @@ PageGeneralData::PageGeneralData(Store &store, Interaction &ui, QWidget *parent)
     o->setColumnStretch(1, 1);
     o->setRowStretch(r, 1);
 
-    // Requirements of the draw.
+    // Requirements of the draw: each education list as wide as the box allows (its whole text
+    // shows in its drop-down), from and to one under the other; the ages, the reserve draws
+    // and the foreign residents in a column beside them.
     auto *req = new QGroupBox(QStringLiteral(" Requisitos del sorteo "), body());
-    QGridLayout *q = grid(req);
-    auto titled = [this](const QString &first) {
-        auto *l = new QLabel(first + QStringLiteral("\n(Desde - Hasta)"), body());
-        return l;
-    };
-    q->addWidget(titled(QStringLiteral("TITULACION PRESIDENTES")), 0, 0);
-    q->addWidget(makeControl(QStringLiteral("P_TITULO_1")), 0, 1);
-    q->addWidget(makeControl(QStringLiteral("P_TITULO_2")), 0, 2);
-    q->addWidget(titled(QStringLiteral("TITULACION VOCALES")), 1, 0);
-    q->addWidget(makeControl(QStringLiteral("V_TITULO_1")), 1, 1);
-    q->addWidget(makeControl(QStringLiteral("V_TITULO_2")), 1, 2);
-    q->addWidget(new QLabel(stations::GeneralDataFieldFor(QStringLiteral("EDAD1"))->label, body()),
-                 0, 3);
-    q->addWidget(makeControl(QStringLiteral("EDAD1")), 0, 4);
-    q->addWidget(new QLabel(stations::GeneralDataFieldFor(QStringLiteral("EDAD2"))->label, body()),
-                 1, 3);
-    q->addWidget(makeControl(QStringLiteral("EDAD2")), 1, 4);
-    q->addWidget(makeControl(QStringLiteral("NUMSORTEOSRESERVA")), 0, 5, 2, 1);
-    q->addWidget(makeControl(QStringLiteral("SORTEARCERE")), 0, 6, 2, 1);
+    auto *reqRow = new QHBoxLayout(req);
+    reqRow->setContentsMargins(6, 0, 6, 0);
+    reqRow->setSpacing(12);
+    auto *q = new QGridLayout;
+    q->setHorizontalSpacing(8);
+    q->setVerticalSpacing(0);
+    r = 0;
+    for (const char *f : {"P_TITULO_1", "P_TITULO_2", "V_TITULO_1", "V_TITULO_2"}) {
+        q->addWidget(label(QLatin1String(f)), r, 0);
+        q->addWidget(makeControl(QLatin1String(f)), r++, 1);
+    }
+    q->setColumnStretch(1, 1);
+    q->setRowStretch(r, 1);
+    reqRow->addLayout(q, 1);
+    auto *ages = new QGridLayout;
+    ages->setHorizontalSpacing(8);
+    ages->setVerticalSpacing(1);
+    ages->addWidget(label(QStringLiteral("EDAD1")), 0, 0);
+    ages->addWidget(makeControl(QStringLiteral("EDAD1")), 0, 1);
+    ages->addWidget(label(QStringLiteral("EDAD2")), 1, 0);
+    ages->addWidget(makeControl(QStringLiteral("EDAD2")), 1, 1);
+    ages->addWidget(makeControl(QStringLiteral("SORTEARCERE")), 0, 2, 2, 1);
+    auto *side = new QVBoxLayout;
+    side->setSpacing(2);
+    side->addLayout(ages);
+    side->addWidget(makeControl(QStringLiteral("NUMSORTEOSRESERVA")));
+    side->addStretch(1);
+    reqRow->addLayout(side);
     auto *save = new QPushButton(QStringLiteral("Guardar cambios"), body());
     save->setObjectName(QStringLiteral("btGuardarCambios"));
     save->setToolTip(QStringLiteral("Guardar modificaciones"));
     save->setStatusTip(save->toolTip());
     connect(save, &QPushButton::clicked, this, &PageGeneralData::btGuardarCambiosClick);
+    // The verifiable draw on the heading line, before "Guardar cambios": in a box under the
+    // requirements it would not leave the page room at the window's first size.
+    m_drawMode = new DrawModeBox(m_store, m_ui, this);
+    m_drawMode->setTitle(QString());
+    m_drawMode->setFlat(true);
+    m_drawMode->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
+    addHeadingWidget(m_drawMode);
     addHeadingWidget(save);
-    q->setColumnStretch(1, 1);
-    q->setColumnStretch(2, 1);
 
     auto *layout = new QGridLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setSpacing(2);
     layout->addWidget(election, 0, 0);
-    body2->setMaximumWidth(288);
     layout->addWidget(body2, 0, 1);
     layout->addWidget(req, 1, 0, 1, 2);
-    m_drawMode = new DrawModeBox(m_store, m_ui, body());
-    layout->addWidget(m_drawMode, 2, 0, 1, 2);
     layout->setColumnStretch(0, 5);
     layout->setColumnStretch(1, 3);
-
-    // Tab order follows the field list.
-    QWidget *previous = nullptr;
-    for (const GeneralDataField &f : stations::GeneralDataFields()) {
-        QWidget *w = m_controls.value(f.field);
-        if (f.kind == GeneralFieldKind::Reserve)
-            w = m_reserve->button(0);
-        if (previous && w)
-            setTabOrder(previous, w);
-        previous = w;
-    }
+    layout->setRowStretch(0, 1); // a larger window gives its height to the two boxes
+    ui::WalkByRows(layout); // the two boxes side by side, then the requirements below
 }
 
 QWidget *PageGeneralData::makeControl(const QString &field)
@@ -246,8 +301,10 @@ QLineEdit *PageGeneralData::makeText(const QString &field, int width)
 {
     auto *e = new QLineEdit(body());
     e->setMaxLength(width);
+    // The short fields hold figures: telephone, fax, postal code.
     if (width <= 9)
-        e->setFixedWidth(e->fontMetrics().averageCharWidth() * width + 12);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(width, QLatin1Char('0'))) +
+                         14);
     connect(e, &QLineEdit::textEdited, this, [this, e, field](const QString &text) {
         setTyped(field, text);
         // A full field moves the caret on to the next one.
@@ -289,14 +346,16 @@ void PageGeneralData::refuse(const QString &field, const QString &text)
 
 QComboBox *PageGeneralData::makeEducation(const QString &field)
 {
-    auto *c = new QComboBox(body());
+    auto *c = new EducationList(body());
     c->addItems(stations::EducationEntries());
     c->setMaxVisibleItems(4);
     c->setEditable(false);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(3);
-    c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + 24);
+    c->setMinimumContentsLength(12);
+    // As high as a text field: the four lists fit under the two boxes.
+    c->setMaximumHeight(fontMetrics().height() + 9);
     c->installEventFilter(this);
+    connect(c, &QComboBox::currentTextChanged, c, &QWidget::setToolTip);
     connect(c, &QComboBox::activated, this,
             [this, field](int index) { m_record.setValue(field, qint64(index + 1)); });
     return c;
@@ -320,6 +379,7 @@ void PageGeneralData::showRecord()
         case GeneralFieldKind::Time:
         case GeneralFieldKind::Age:
             static_cast<QLineEdit *>(w)->setText(v.isNull() ? QString() : v.toString());
+            static_cast<QLineEdit *>(w)->setCursorPosition(0); // the start of a long text
             break;
         case GeneralFieldKind::Date:
             static_cast<DateField *>(w)->setDate(v.toDate());
@@ -380,8 +440,13 @@ bool PageGeneralData::commitTyping()
         accepted = accepted && !d->holdsRefusedText();
     if (!accepted)
         return false;
-    if (focus && isAncestorOf(focus))
+    if (focus && isAncestorOf(focus)) {
+        // A question follows ("Siguiente", "Previo", closing): an education list reached by
+        // this move does not drop down under it.
+        m_committing = true;
         ui::FocusNext(focus);
+        m_committing = false;
+    }
     return true;
 }
 
@@ -399,10 +464,11 @@ bool PageGeneralData::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusIn) {
         // The education lists drop down on entry.
         if (auto *c = qobject_cast<QComboBox *>(watched);
-            c && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
+            c && !m_committing &&
+            static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
             static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
             QTimer::singleShot(0, c, [c] {
-                if (c->hasFocus())
+                if (c->hasFocus() && !QApplication::activeModalWidget())
                     c->showPopup();
             });
     }

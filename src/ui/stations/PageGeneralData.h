@@ -62,4 +62,5 @@ private:
     QCheckBox *m_cere = nullptr;
     DrawModeBox *m_drawMode = nullptr; // the verifiable draw option and its seed
     bool m_showing = false;
+    bool m_committing = false; // the focus moves on to store the field typed: no drop-down
 };

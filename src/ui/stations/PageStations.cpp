@@ -7,12 +7,12 @@
 #include "stations/StationsWorkbook.h"
 #include "store/ErrorText.h"
 #include "store/Store.h"
+#include "ui/shell/DesktopOpen.h"
 #include "ui/widgets/BigGrid.h"
 #include "util/Interaction.h"
 #include "util/UtilTexts.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -31,8 +31,7 @@ constexpr int kFirstFreeColumn = 3;
 } // namespace
 
 PageStations::PageStations(Store &store, Interaction &ui, QWidget *parent)
-    : AssistantPage(3, store, ui, parent),
-      m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+    : AssistantPage(3, store, ui, parent)
 {
     auto *note = new QLabel(
         QStringLiteral("En esta tabla han sido cargadas automáticamente todas  las mesas\n"
@@ -236,7 +235,7 @@ void PageStations::btExportarExcel_mesasClick()
         stations::WriteStationsSylk(stations::StationsExportPath(m_store.folder()), rows);
         const QString workbook = stations::StationsWorkbookPath(m_store.folder());
         stations::WriteStationsWorkbook(workbook, rows);
-        m_openUrl(QUrl::fromLocalFile(workbook));
+        ui::OpenFile(workbook, m_ui, m_openUrl);
     } catch (const std::exception &e) {
         failure = store::ErrorText(e);
     }

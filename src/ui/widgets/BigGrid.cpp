@@ -1,10 +1,14 @@
 #include "ui/widgets/BigGrid.h"
 
+#include "ui/widgets/TextWidth.h"
+
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 // The cell styles of the model (views::StyleRole) as the colours and fonts a view paints, and
 // the sort mark of one title.
@@ -75,7 +79,6 @@ void setUpView(QTableView *v)
     p.setColor(QPalette::AlternateBase, QColor(240, 240, 240));
     v->setPalette(p);
     v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 4);
     v->verticalHeader()->hide();
     v->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     v->horizontalHeader()->setHighlightSections(false);
@@ -122,27 +125,57 @@ void BigGrid::setGridModel(QAbstractItemModel *model, const QList<GridColumn> &c
     setModel(styles);
     m_frozen->setModel(styles);
     m_frozen->setSelectionModel(selectionModel());
+    m_columns = columns;
     m_frozenColumns = 0;
     while (m_frozenColumns < columns.size() && columns[m_frozenColumns].frozen)
         ++m_frozenColumns;
-    const int charWidth = fontMetrics().averageCharWidth();
-    const QFontMetrics header(horizontalHeader()->font());
-    horizontalHeader()->setMinimumHeight(2 * fontMetrics().height() + 8);
+    for (int c = 0; c < columns.size(); ++c)
+        m_frozen->setColumnHidden(c, c >= m_frozenColumns);
+    applyWidths();
+    m_frozen->setVisible(m_frozenColumns > 0);
+}
+
+void BigGrid::applyWidths()
+{
+    const QFontMetrics cells(font());
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics header(bold);
+    const int headerMargin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    const int cellMargin =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    const int checkWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    const int rowHeight = cells.height() + 4;
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_frozen->verticalHeader()->setDefaultSectionSize(rowHeight);
+    horizontalHeader()->setMinimumHeight(2 * header.height() + 2 * headerMargin + 2);
     m_frozen->horizontalHeader()->setMinimumHeight(horizontalHeader()->minimumHeight());
-    for (int c = 0; c < columns.size(); ++c) {
-        // Wide enough for the column's characters and for each line of its title.
+    m_titleWidths.clear();
+    for (int c = 0; c < m_columns.size(); ++c) {
+        // Wide enough for the column's characters and for each line of its title, drawn bold
+        // with the sort image when it is the marked one.
         int titleWidth = 0;
-        for (const QString &line : columns[c].title.split(QLatin1Char('~')))
-            titleWidth = qMax(titleWidth, header.horizontalAdvance(line) + 10);
-        const int w = qMax(qMax(columns[c].width * charWidth + 12, 28), titleWidth);
+        for (const QString &line : m_columns[c].title.split(QLatin1Char('~')))
+            titleWidth = qMax(titleWidth, header.horizontalAdvance(line));
+        titleWidth += 2 * headerMargin + 9 + headerMargin + 4;
+        m_titleWidths << titleWidth;
+        int cellWidth = ui::CharsWidth(cells, m_columns[c].width) + cellMargin;
+        if (m_columns[c].checkBox)
+            cellWidth = qMax(cellWidth, checkWidth + cellMargin);
+        const int w = qMax(cellWidth, titleWidth);
         setColumnWidth(c, w);
         m_frozen->setColumnWidth(c, w);
-        m_frozen->setColumnHidden(c, c >= m_frozenColumns);
     }
-    m_frozen->setVisible(m_frozenColumns > 0);
     m_natural.clear();
     fitColumns();
     placeFrozen();
+}
+
+void BigGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        applyWidths();
 }
 
 void BigGrid::setFitToWidth(bool fit)
@@ -155,21 +188,16 @@ void BigGrid::fitColumns()
 {
     if (!m_fit || !model())
         return;
-    const int count = model()->columnCount();
+    const int count = qMin(int(model()->columnCount()), int(m_titleWidths.size()));
     if (m_natural.size() != count) {
         m_natural.clear();
         for (int c = 0; c < count; ++c)
             m_natural << columnWidth(c);
     }
-    const QFontMetrics header(horizontalHeader()->font());
     int total = 0, slack = 0;
     QList<int> least;
     for (int c = 0; c < count; ++c) {
-        int title = 28;
-        for (const QString &line :
-             model()->headerData(c, Qt::Horizontal).toString().split(QLatin1Char('\n')))
-            title = qMax(title, header.horizontalAdvance(line) + 10);
-        least << qMin(title, m_natural[c]);
+        least << qMin(m_titleWidths[c], m_natural[c]);
         total += m_natural[c];
         if (c >= m_frozenColumns)
             slack += m_natural[c] - least[c];

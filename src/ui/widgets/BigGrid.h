@@ -1,7 +1,8 @@
 #pragma once
-// The read-only grid of every big table: two-line titles, column widths in characters (never
-// narrower than their titles), the frozen columns kept in place while scrolling sideways,
-// alternating light grey rows, fixed row heights (so millions of rows cost nothing to lay
+// The read-only grid of every big table: two-line titles, column widths in characters of the
+// grid's own font (ui::CharsWidth; measured again when the font changes; never narrower than
+// their titles, bold and with the sort image included), the frozen columns kept in place
+// while scrolling sideways, alternating light grey rows, fixed row heights (so millions of rows cost nothing to lay
 // out), and each cell painted in the style its model gives in views::StyleRole (colours,
 // bold, struck through). Titles can be buttons (titleClicked) and one title can carry the
 // sort mark: bold, with the sort image.
@@ -34,14 +35,18 @@ Q_SIGNALS:
     void titleClicked(int column);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 private:
+    void applyWidths();
     int frozenWidth() const;
     void placeFrozen();
     void fitColumns();
+    QList<GridColumn> m_columns;
+    QList<int> m_titleWidths; // the least width of each column: its title
     int m_frozenColumns = 0;
     bool m_fit = false;
     QList<int> m_natural; // the widths set by setGridModel, before fitting

@@ -1,5 +1,6 @@
 #include "ui/widgets/DetailFields.h"
 
+#include "ui/widgets/TextWidth.h"
 #include "views/BigTableModel.h"
 
 #include <QFontMetrics>
@@ -12,7 +13,7 @@ QLineEdit *DetailFields::add(const QString &field, int chars, const QFontMetrics
     e->setReadOnly(true);
     e->setProperty("field", field);
     if (chars > 0)
-        e->setMaximumWidth(chars * metrics.averageCharWidth() + 14);
+        e->setMaximumWidth(ui::CharsWidth(metrics, chars) + 14);
     m_edits << e;
     return e;
 }

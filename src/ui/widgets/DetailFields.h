@@ -15,8 +15,8 @@ public:
     // `trimmed`: values are shown without their surrounding blanks.
     explicit DetailFields(bool trimmed = false) : m_trimmed(trimmed) {}
 
-    // A new field named "d_<field>"; `chars` > 0 limits its width to that many average
-    // characters of `metrics`. The caller places it in its layout.
+    // A new field named "d_<field>"; `chars` > 0 limits its width to that many
+    // characters of `metrics` (ui::CharsWidth). The caller places it in its layout.
     QLineEdit *add(const QString &field, int chars, const QFontMetrics &metrics);
     // Every field from `row` of `model`; all empty when `row` < 0.
     void show(const BigTableModel &model, int row);
