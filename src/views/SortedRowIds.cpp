@@ -6,19 +6,77 @@
 #include <QRegularExpression>
 #include <QtEndian>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sqlite3.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
-// One row: where its encoded key lies in the shared buffer (in 8-byte words, the last padded
-// with zeros), its first word for a quick comparison, and the row id.
+void AdviseHugePages(void *data, size_t bytes);
+
+// One row: its key's first word for a quick comparison, the key (whole big-endian words, the
+// last padded with zeros; the word before it holds its length in words), and the row id.
 struct Entry
 {
     quint64 first;
-    quint32 offset; // in words
-    quint32 words;
+    const quint64 *key;
     qint64 id;
+};
+
+// Memory for millions of small keys: blocks that are never moved (no copy as they fill),
+// asked for in huge pages where the system has them (far fewer page faults).
+class KeyArena
+{
+public:
+    static constexpr size_t kBlockWords = size_t(1) << 20; // 8 MB
+
+    KeyArena() = default;
+    KeyArena(const KeyArena &) = delete;
+    KeyArena &operator=(const KeyArena &) = delete;
+    ~KeyArena()
+    {
+        for (quint64 *b : m_blocks)
+            std::free(b);
+    }
+    // Room for a key of up to `maxBytes` bytes after its length word.
+    char *begin(size_t maxBytes)
+    {
+        const size_t words = 1 + (maxBytes + 7) / 8;
+        if (m_blocks.empty() || m_used + words > kBlockWords) {
+            void *b = std::aligned_alloc(kHugePage, kBlockWords * 8);
+            if (!b)
+                throw std::bad_alloc();
+            AdviseHugePages(b, kBlockWords * 8);
+            m_blocks.push_back(static_cast<quint64 *>(b));
+            m_used = 0;
+        }
+        m_start = m_blocks.back() + m_used;
+        return reinterpret_cast<char *>(m_start + 1);
+    }
+    // Closes the key begun last at `end`: pads it to whole words and turns them big-endian.
+    const quint64 *close(char *end)
+    {
+        char *bytes = reinterpret_cast<char *>(m_start + 1);
+        size_t size = size_t(end - bytes);
+        while (size % 8 != 0)
+            bytes[size++] = 0;
+        const size_t words = size / 8;
+        *m_start = words;
+        for (size_t i = 1; i <= words; ++i)
+            m_start[i] = qFromBigEndian(m_start[i]);
+        m_used += 1 + words;
+        return m_start + 1;
+    }
+
+private:
+    static constexpr size_t kHugePage = size_t(2) << 20;
+    std::vector<quint64 *> m_blocks;
+    size_t m_used = 0;
+    quint64 *m_start = nullptr;
 };
 
 // Type tags in SQLite's order of storage classes.
@@ -45,39 +103,20 @@ bool needsSorter(Database &db, const ViewStatement &statement)
     return false;
 }
 
-// The key buffer: bytes appended, then closed into whole big-endian words.
-class KeyBuffer
+// Asks the system to back the whole 2 MB pages inside [data, data + bytes) with huge pages.
+void AdviseHugePages(void *data, size_t bytes)
 {
-public:
-    void reserve(size_t bytes) { m_bytes.reserve(bytes); }
-    size_t size() const { return m_bytes.size(); }
-    void put(char c) { m_bytes.push_back(c); }
-    void put(const char *data, size_t size)
-    {
-        const size_t at = m_bytes.size();
-        m_bytes.resize(at + size);
-        std::memcpy(m_bytes.data() + at, data, size);
-    }
-    // Pads the key that began at byte `start` to whole words; returns its length in words.
-    quint32 close(size_t start)
-    {
-        while ((m_bytes.size() - start) % 8 != 0)
-            m_bytes.push_back(0);
-        return quint32((m_bytes.size() - start) / 8);
-    }
-    // The bytes as words whose integer order is the bytes' order.
-    std::vector<quint64> words() const
-    {
-        std::vector<quint64> w(m_bytes.size() / 8);
-        std::memcpy(w.data(), m_bytes.data(), w.size() * 8);
-        for (quint64 &x : w)
-            x = qFromBigEndian(x);
-        return w;
-    }
-
-private:
-    std::vector<char> m_bytes;
-};
+#ifdef __linux__
+    constexpr uintptr_t huge = uintptr_t(2) << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
 
 } // namespace
 
@@ -110,36 +149,48 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
     // bytes big-endian with the sign bit flipped, for a text its bytes and a 0 byte (a text
     // that is a prefix of another sorts first, as in SQLite). Zeros pad a key to whole words:
     // they cannot make two different keys equal, since every term ends in a known length.
-    KeyBuffer keys;
-    keys.reserve(size_t(1) << 24);
+    // The table has at most as many rows as its largest row id: room for them all at once.
+    const qint64 most =
+        db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + store::Table(statement.table).name)
+            .toLongLong();
     std::vector<Entry> entries;
+    entries.reserve(size_t(qBound<qint64>(0, most, qint64(1) << 28)));
+    AdviseHugePages(entries.data(), entries.capacity() * sizeof(Entry));
+    KeyArena keys;
     while (st.step()) {
-        const size_t start = keys.size();
+        // The key's most bytes: a tag and 8 bytes or a tag, the text and its end per term.
+        size_t most = 0;
+        for (int t = 1; t <= terms; ++t) {
+            // (Asking a number its length in bytes would turn it into text: ask its type first.)
+            const bool text = textField[size_t(t - 1)] || sqlite3_column_type(h, t) == SQLITE_TEXT;
+            most += 2 + (text ? qMax<size_t>(8, size_t(sqlite3_column_bytes(h, t))) : 8);
+        }
+        char *out = keys.begin(most);
         for (int t = 1; t <= terms; ++t) {
             if (textField[size_t(t - 1)]) {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(h, t));
                 if (!text) {
-                    keys.put(kNull);
+                    *out++ = kNull;
                     continue;
                 }
                 const size_t size = size_t(sqlite3_column_bytes(h, t));
                 if (std::memchr(text, 0, size))
                     return std::nullopt;
-                keys.put(kText);
-                keys.put(text, size);
-                keys.put(0);
+                *out++ = kText;
+                std::memcpy(out, text, size);
+                out += size;
+                *out++ = 0;
                 continue;
             }
             switch (sqlite3_column_type(h, t)) {
             case SQLITE_NULL:
-                keys.put(kNull);
+                *out++ = kNull;
                 break;
             case SQLITE_INTEGER: {
                 const quint64 v = quint64(sqlite3_column_int64(h, t)) ^ (quint64(1) << 63);
-                char bytes[8];
-                qToBigEndian(v, bytes);
-                keys.put(kInteger);
-                keys.put(bytes, 8);
+                *out++ = kInteger;
+                qToBigEndian(v, out);
+                out += 8;
                 break;
             }
             case SQLITE_TEXT: {
@@ -147,37 +198,32 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
                 const size_t size = size_t(sqlite3_column_bytes(h, t));
                 if (std::memchr(text, 0, size))
                     return std::nullopt;
-                keys.put(kText);
-                keys.put(text, size);
-                keys.put(0);
+                *out++ = kText;
+                std::memcpy(out, text, size);
+                out += size;
+                *out++ = 0;
                 break;
             }
             default: // a real or a blob: SQLite's own comparison is left to SQLite
                 return std::nullopt;
             }
         }
-        const quint32 words = keys.close(start);
-        if (keys.size() / 8 > 0xffffffffu)
-            return std::nullopt;
-        entries.push_back({0, quint32(start / 8), words, sqlite3_column_int64(h, 0)});
+        const quint64 *key = keys.close(out);
+        entries.push_back({key[0], key, sqlite3_column_int64(h, 0)});
     }
-    const std::vector<quint64> w = keys.words();
-    for (Entry &e : entries)
-        e.first = w[e.offset];
 
-    const quint64 *base = w.data();
-    std::sort(entries.begin(), entries.end(), [base](const Entry &a, const Entry &b) {
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         if (a.first != b.first)
             return a.first < b.first;
-        const quint32 n = std::min(a.words, b.words);
-        for (quint32 i = 1; i < n; ++i) {
-            const quint64 x = base[a.offset + i];
-            const quint64 y = base[b.offset + i];
-            if (x != y)
-                return x < y;
+        const quint64 wa = a.key[-1];
+        const quint64 wb = b.key[-1];
+        const quint64 n = std::min(wa, wb);
+        for (quint64 i = 1; i < n; ++i) {
+            if (a.key[i] != b.key[i])
+                return a.key[i] < b.key[i];
         }
-        if (a.words != b.words)
-            return a.words < b.words;
+        if (wa != wb)
+            return wa < wb;
         return a.id < b.id;
     });
     std::vector<qint64> ids;
