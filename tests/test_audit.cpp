@@ -7,44 +7,20 @@
 
 #include "support/FakeInteraction.h"
 
+#include "support/CliRun.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 namespace {
 
-struct Run
-{
-    int rc;
-    QString out;
-    QString err;
-};
-
 Run run(const QStringList &args)
 {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int rc = cli::RunCommandLine(args, o, e);
-    o.flush();
-    e.flush();
-    return {rc, out, err};
-}
-
-QByteArray censusLine(const char *station, const char *nie)
-{
-    QByteArray l(841, ' ');
-    auto put = [&l](int pos, const QByteArray &b) { l.replace(pos - 1, b.size(), b); };
-    put(1, nie);
-    put(64, station);
-    put(401, "LUIS");
-    put(421, "PEREZ");
-    put(794, "41091");
-    put(799, "01011970");
-    put(837, "4");
-    return l;
+    return RunCli(args);
 }
 
 // One statement run by the sqlite3 tool on a file, as anybody could.
@@ -69,8 +45,8 @@ struct LoggedFolder
         cer = dir.filePath("CER.txt");
         QFile f(cer);
         f.open(QIODevice::WriteOnly);
-        f.write(censusLine("01001A", "X1") + "\r\n" + censusLine("01001A", "X2") + "\r\n" +
-                censusLine("01002A", "X3") + "\r\n");
+        f.write(CensusLine("01001A", "X1") + "\r\n" + CensusLine("01001A", "X2") + "\r\n" +
+                CensusLine("01002A", "X3") + "\r\n");
         f.close();
         QCOMPARE(run({"--data", data, "init"}).rc, 0);
         QCOMPARE(run({"--data", data, "--yes", "load-census", cer}).rc, 0);
@@ -98,9 +74,8 @@ private Q_SLOTS:
         QCOMPARE(log.entries[1].operation, store::audit::CensusLoad());
         QFile cer(f.cer);
         QVERIFY(cer.open(QIODevice::ReadOnly));
-        const QString sha =
-            QString::fromLatin1(QCryptographicHash::hash(cer.readAll(), QCryptographicHash::Sha256)
-                                    .toHex());
+        const QString sha = QString::fromLatin1(
+            QCryptographicHash::hash(cer.readAll(), QCryptographicHash::Sha256).toHex());
         const QString census = log.entries[1].data.join("\n");
         QVERIFY2(census.contains("sha-256: " + sha), qPrintable(census));
         QVERIFY2(census.contains("líneas cargadas: 3"), qPrintable(census));

@@ -1,49 +1,25 @@
 // The command line: options in any place, exit codes, init, general, load-census, stations.
 #include "cli/Cli.h"
+#include "shell/AccessKey.h"
 #include "stations/GeneralData.h"
 #include "store/ProgramFolder.h"
-#include "shell/AccessKey.h"
 #include "store/Store.h"
 
-#include <QDir>
 #include "util/Cp1252.h"
+#include <QDir>
 
+#include "support/CliRun.h"
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
 #include <QtTest>
 
 namespace {
 
-struct Run
-{
-    int rc;
-    QString out;
-    QString err;
-};
-
 Run run(const QStringList &args)
 {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int rc = cli::RunCommandLine(args, o, e);
-    o.flush();
-    e.flush();
-    return {rc, out, err};
-}
-
-QByteArray censusLine(const char *station, const char *nie)
-{
-    QByteArray l(841, ' ');
-    auto put = [&l](int pos, const QByteArray &b) { l.replace(pos - 1, b.size(), b); };
-    put(1, nie);
-    put(64, station);
-    put(401, "LUIS");
-    put(421, "PEREZ");
-    put(794, "41091");
-    put(799, "01011970");
-    put(837, "4");
-    return l;
+    return RunCli(args);
 }
 
 } // namespace
@@ -125,8 +101,8 @@ private Q_SLOTS:
         const QString cer = m_dir.filePath("cer.txt");
         QFile f(cer);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(censusLine("01001AA", "1") + "\r\n" + censusLine("01001AB", "2") + "\r\n" +
-                censusLine("01001AA", "3") + "\r\n");
+        f.write(CensusLine("01001AA", "1") + "\r\n" + CensusLine("01001AB", "2") + "\r\n" +
+                CensusLine("01001AA", "3") + "\r\n");
         f.close();
         // Without --yes and without a terminal the question is answered No.
         Run r = run({"--data", data(), "load-census", cer});
@@ -200,20 +176,21 @@ private Q_SLOTS:
             << QStringList{"documents", "--model", "3"} << 2 << -1;
         QTest::newRow("template without model 3")
             << QStringList{"documents", "--model", "1", "--template", "x.docx"} << 2 << -1;
-        QTest::newRow("bad output") << QStringList{"documents", "--model", "1", "--out", "x.txt"}
-                                    << 2 << -1;
-        QTest::newRow("bad date")
-            << QStringList{"documents", "--model", "1", "--subst-from", "31/02/2024"} << 2 << -1;
+        QTest::newRow("bad output")
+            << QStringList{"documents", "--model", "1", "--out", "x.txt"} << 2 << -1;
+        QTest::newRow("bad date") << QStringList{"documents", "--model", "1", "--subst-from",
+                                                 "31/02/2024"}
+                                  << 2 << -1;
         QTest::newRow("empty selection")
             << QStringList{"documents", "--model", "1", "--dt1", "5", "--dt2", "5"} << 1 << -1;
-        QTest::newRow("all members") << QStringList{"documents", "--model", "1", "--fusion-only"}
-                                     << 0 << 4;
-        QTest::newRow("vocales") << QStringList{"documents", "--model", "1", "--pv", "2",
-                                                "--fusion-only"}
+        QTest::newRow("all members")
+            << QStringList{"documents", "--model", "1", "--fusion-only"} << 0 << 4;
+        QTest::newRow("vocales") << QStringList{"documents", "--model", "1",
+                                                "--pv",      "2",       "--fusion-only"}
                                  << 0 << 2;
         QTest::newRow("substitutions")
-            << QStringList{"documents", "--model", "1", "--subst-from", "01/01/2024",
-                           "--subst-to", "31/12/2024", "--fusion-only"}
+            << QStringList{"documents",  "--model",    "1",          "--subst-from",
+                           "01/01/2024", "--subst-to", "31/12/2024", "--fusion-only"}
             << 0 << 2;
         QTest::newRow("reserve draw")
             << QStringList{"documents", "--model", "1", "--draw", "2", "--fusion-only"} << 0 << 2;
@@ -233,14 +210,34 @@ private Q_SLOTS:
             const QString insert = "INSERT INTO result (DISTRITO,SECCION,MESA,PV,AB,ORPV,ORTS,TS,"
                                    "NUMSORTEO,ORDENCARGA,NOMBRE,FSUSTITUCION) VALUES ('01','001U',"
                                    "'A',:pv,:ab,1,:orts,:ts,:n,:ord,'LUIS',:f)";
-            store.exec(insert, {{"pv", "P"}, {"ab", "A"}, {"orts", 1}, {"ts", "T"}, {"n", 1},
-                                {"ord", 1}, {"f", QVariant()}});
-            store.exec(insert, {{"pv", "P"}, {"ab", "B"}, {"orts", 1}, {"ts", "S"}, {"n", 1},
-                                {"ord", 2}, {"f", QDate(2024, 5, 3)}});
-            store.exec(insert, {{"pv", "V"}, {"ab", "A"}, {"orts", 1}, {"ts", "T"}, {"n", 1},
-                                {"ord", 3}, {"f", QVariant()}});
-            store.exec(insert, {{"pv", "P"}, {"ab", "A"}, {"orts", 1}, {"ts", "T"}, {"n", 2},
-                                {"ord", 4}, {"f", QVariant()}});
+            store.exec(insert, {{"pv", "P"},
+                                {"ab", "A"},
+                                {"orts", 1},
+                                {"ts", "T"},
+                                {"n", 1},
+                                {"ord", 1},
+                                {"f", QVariant()}});
+            store.exec(insert, {{"pv", "P"},
+                                {"ab", "B"},
+                                {"orts", 1},
+                                {"ts", "S"},
+                                {"n", 1},
+                                {"ord", 2},
+                                {"f", QDate(2024, 5, 3)}});
+            store.exec(insert, {{"pv", "V"},
+                                {"ab", "A"},
+                                {"orts", 1},
+                                {"ts", "T"},
+                                {"n", 1},
+                                {"ord", 3},
+                                {"f", QVariant()}});
+            store.exec(insert, {{"pv", "P"},
+                                {"ab", "A"},
+                                {"orts", 1},
+                                {"ts", "T"},
+                                {"n", 2},
+                                {"ord", 4},
+                                {"f", QVariant()}});
         }
         for (QString &a : args) {
             if (a == "cartas.docx")
@@ -349,10 +346,11 @@ private Q_SLOTS:
         store.exec("INSERT INTO mesas (DT,SEC,MESA,PRESI,PRESI_S,VOCAL,VOCAL_S) "
                    "VALUES ('01','001U','A',1,2,2,2)");
         for (int i = 1; i <= voters; ++i)
-            store.exec("INSERT INTO cinta (DISTRITO,SECCION,MESA,FENACI,GRADOESCOLARIDAD,"
-                       "ORDENCARGA,APELLIDO1,NOMBRE,TIPOFICHERO,EXCLUIRSORTEO,NUMSORTEO) VALUES "
-                       "('01','001U','A',:f,'4',:o,:a,'N','CER','N',0)",
-                       {{"f", QDate(1970, 1, 1).addDays(i)}, {"o", i}, {"a", QString("A%1").arg(i)}});
+            store.exec(
+                "INSERT INTO cinta (DISTRITO,SECCION,MESA,FENACI,GRADOESCOLARIDAD,"
+                "ORDENCARGA,APELLIDO1,NOMBRE,TIPOFICHERO,EXCLUIRSORTEO,NUMSORTEO) VALUES "
+                "('01','001U','A',:f,'4',:o,:a,'N','CER','N',0)",
+                {{"f", QDate(1970, 1, 1).addDays(i)}, {"o", i}, {"a", QString("A%1").arg(i)}});
         return folder;
     }
 
@@ -376,8 +374,8 @@ private Q_SLOTS:
         const QString folder = drawFolder(voters, reserveDraws);
         const Run r = run({"--data", folder, "draw", "--check"});
         QCOMPARE(r.rc, rc);
-        QVERIFY2(r.out.contains(QRegularExpression("VOCAL +" + QString::number(voters) +
-                                                   " +6  " + vocal + "\n")),
+        QVERIFY2(r.out.contains(QRegularExpression("VOCAL +" + QString::number(voters) + " +6  " +
+                                                   vocal + "\n")),
                  qPrintable(r.out));
         // The run agrees.
         QCOMPARE(run({"--data", folder, "--yes", "draw"}).rc, rc);
@@ -401,14 +399,15 @@ private Q_SLOTS:
         QCOMPARE(positions, (QStringList{"PA11", "PB11", "PB12", "VA11", "VA21", "VB11", "VB12",
                                          "VB21", "VB22"}));
 
-        const QStringList at = {"--dt", "01", "--sec", "001U", "--mesa", "A", "--pv",  "V",
-                                "--ab", "B",  "--orpv", "2",   "--orts", "1", "--ts", "S"};
+        const QStringList at = {"--dt", "01", "--sec",  "001U", "--mesa", "A", "--pv", "V",
+                                "--ab", "B",  "--orpv", "2",    "--orts", "1", "--ts", "S"};
         auto ordAt = [&](const QString &draw, const QString &pos) {
             Store s(d);
             s.open();
-            return s.scalar(QString("SELECT ORDENCARGA FROM result WHERE numsorteo=%1 AND "
-                                    "pv||ab||orpv||orts='%2'")
-                                .arg(draw, pos))
+            return s
+                .scalar(QString("SELECT ORDENCARGA FROM result WHERE numsorteo=%1 AND "
+                                "pv||ab||orpv||orts='%2'")
+                            .arg(draw, pos))
                 .toLongLong();
         };
         const qint64 m = ordAt("1", "VB21");
@@ -423,9 +422,10 @@ private Q_SLOTS:
         // The proposed member of draw 2 takes the place.
         QCOMPARE(run(QStringList{"--data", d, "--yes", "substitute"} + at).rc, 0);
         QCOMPARE(ordAt("1", "VB21"), proposed);
-        QVERIFY(run({"--data", d, "draws"}).out.contains("1 PRINCIPAL miembros: 9 "
-                                                         "sustituciones: 1\n2 RESERVAS "
-                                                         "miembros: 8 sustituciones: 0\n"));
+        QVERIFY(run({"--data", d, "draws"})
+                    .out.contains("1 PRINCIPAL miembros: 9 "
+                                  "sustituciones: 1\n2 RESERVAS "
+                                  "miembros: 8 sustituciones: 0\n"));
         // No proposed member is left: refused, with the candidates listed.
         r = run(QStringList{"--data", d, "--yes", "substitute"} + at);
         QCOMPARE(r.rc, 1);

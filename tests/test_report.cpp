@@ -12,10 +12,12 @@
 #include "store/Store.h"
 #include "support/MemberListSource.h"
 
+#include "support/CliRun.h"
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 namespace {
@@ -57,23 +59,6 @@ QStringList textsOf(const ReportLayout &layout, int page)
 QStringList detailsOf(const ReportLayout &layout, int page)
 {
     return bandsOf(layout, page).filter(QStringLiteral("detalle"));
-}
-
-struct Run
-{
-    int rc;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int rc = cli::RunCommandLine(args, o, e);
-    o.flush();
-    e.flush();
-    return {rc, out, err};
 }
 
 QString tool(const QString &program, const QStringList &args)
@@ -296,7 +281,7 @@ private Q_SLOTS:
         const QString data = dir.path() + "/prog";
         fillFolder(data);
         const QString pdf = dir.path() + "/n2.pdf";
-        const Run r = runCli(QStringList{"--data", data, "report", "--pdf", pdf} + range);
+        const Run r = RunCli(QStringList{"--data", data, "report", "--pdf", pdf} + range);
         QVERIFY2(r.rc == 0, qPrintable(r.err));
         const QString info = tool("pdfinfo", {pdf});
         QVERIFY2(
@@ -341,18 +326,18 @@ private Q_SLOTS:
         const QString data = dir.path() + "/prog";
         fillFolder(data);
         const QString pdf = dir.path() + "/n2.pdf";
-        Run r = runCli({"--data", data, "report", "--dt1", "5", "--dt2", "5", "--pdf", pdf});
+        Run r = RunCli({"--data", data, "report", "--dt1", "5", "--dt2", "5", "--pdf", pdf});
         QCOMPARE(r.rc, 1);
         QVERIFY(r.err.contains("No existen personas que cumplan las condiciones indicadas"));
         QVERIFY(!QFile::exists(pdf));
-        r = runCli({"--data", data, "report", "--draw", "2", "--pdf", pdf});
+        r = RunCli({"--data", data, "report", "--draw", "2", "--pdf", pdf});
         QCOMPARE(r.rc, 1);
         const QString bad = dir.path() + "/no/such/folder/n2.pdf";
-        r = runCli({"--data", data, "report", "--pdf", bad});
+        r = RunCli({"--data", data, "report", "--pdf", bad});
         QCOMPARE(r.rc, 1);
         QVERIFY2(r.err.contains(bad), qPrintable(r.err));
-        QCOMPARE(runCli({"--data", data, "report"}).rc, 2);
-        QCOMPARE(runCli({"--data", data, "report", "--dt1", "100", "--pdf", pdf}).rc, 2);
+        QCOMPARE(RunCli({"--data", data, "report"}).rc, 2);
+        QCOMPARE(RunCli({"--data", data, "report", "--dt1", "100", "--pdf", pdf}).rc, 2);
     }
 
     // The record of a draw: what it states, checked in the PDF's text, for a draw recorded
@@ -391,9 +376,8 @@ private Q_SLOTS:
             store.open();
             store.exec("INSERT INTO inc (ID, INC) VALUES (1, 'SORTEO 2: FALTAN VOCALES EN LA "
                        "MESA 01 001A A')");
-            stations::WriteGeneralData(store.db(), {{"NOMBRESECRETARIO", "LUISA RUIZ"},
-                                                    {"EDAD1", 18},
-                                                    {"EDAD2", 70}});
+            stations::WriteGeneralData(
+                store.db(), {{"NOMBRESECRETARIO", "LUISA RUIZ"}, {"EDAD1", 18}, {"EDAD2", 70}});
             result = QString::fromLatin1(draw::ResultFingerprint(store.db(), 1).toHex());
             if (!proof.isEmpty()) {
                 DrawProof p;
@@ -410,37 +394,40 @@ private Q_SLOTS:
         }
         QCOMPARE(result.size(), 64);
         const QString pdf = dir.path() + "/acta.pdf";
-        Run r = runCli({"--data", data, "draw-record", "--draw", "1", "--pdf", pdf});
+        Run r = RunCli({"--data", data, "draw-record", "--draw", "1", "--pdf", pdf});
         QVERIFY2(r.rc == 0, qPrintable(r.err));
         const QString info = tool("pdfinfo", {pdf});
         QVERIFY2(info.contains("Acta del sorteo") && info.contains("(A4)"), qPrintable(info));
         // One blank between label and value, whatever the layout's spacing.
-        const QString text =
-            pdfPages(pdf).join("\n").replace(QRegularExpression("[ ]{2,}"), " ");
-        expected << "ACTA DEL SORTEO" << "Elecciones Locales" << "Miembros designados 27\n"
-                 << "Sorteo número 1 (principal)" << "de 18 a 70 años"
-                 << "FALTAN VOCALES EN LA MESA 01 001A A" << "EL/LA SECRETARIO/A"
-                 << "Fdo.: LUISA RUIZ" << "Huella del resultado " + result
+        const QString text = pdfPages(pdf).join("\n").replace(QRegularExpression("[ ]{2,}"), " ");
+        expected << "ACTA DEL SORTEO"
+                 << "Elecciones Locales"
+                 << "Miembros designados 27\n"
+                 << "Sorteo número 1 (principal)"
+                 << "de 18 a 70 años"
+                 << "FALTAN VOCALES EN LA MESA 01 001A A"
+                 << "EL/LA SECRETARIO/A"
+                 << "Fdo.: LUISA RUIZ"
+                 << "Huella del resultado " + result
                  << QString("sorteo-mesas, versión ") + SORTEO_MESAS_VERSION;
         for (const QString &e : expected)
             QVERIFY2(text.contains(e), qPrintable(e + "\n---\n" + text));
         for (const QString &a : absent)
             QVERIFY2(!text.contains(a), qPrintable(a + "\n---\n" + text));
         // The fingerprints end inside the right margin (18 mm: 544 of the page's 595 points).
-        const QString inside =
-            tool("pdftotext", {"-layout", "-x", "0", "-y", "0", "-W", "544", "-H", "842", pdf,
-                               "-"});
+        const QString inside = tool(
+            "pdftotext", {"-layout", "-x", "0", "-y", "0", "-W", "544", "-H", "842", pdf, "-"});
         QVERIFY2(inside.contains(result), qPrintable(inside));
         QVERIFY2(text.contains(QRegularExpression("Fecha y hora de esta acta \\d\\d/\\d\\d/20")),
                  qPrintable(text));
-        QVERIFY(runCli({"--data", data, "audit"}).out.contains("modelo: Acta del sorteo"));
+        QVERIFY(RunCli({"--data", data, "audit"}).out.contains("modelo: Acta del sorteo"));
 
         const QString none = dir.path() + "/none.pdf";
-        r = runCli({"--data", data, "draw-record", "--draw", "2", "--pdf", none});
+        r = RunCli({"--data", data, "draw-record", "--draw", "2", "--pdf", none});
         QCOMPARE(r.rc, 1);
         QVERIFY(r.err.contains("NO EXISTE EL SORTEO NÚMERO 2"));
         QVERIFY(!QFile::exists(none));
-        QCOMPARE(runCli({"--data", data, "draw-record", "--pdf", none}).rc, 2);
+        QCOMPARE(RunCli({"--data", data, "draw-record", "--pdf", none}).rc, 2);
     }
 
 private:
