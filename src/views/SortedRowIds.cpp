@@ -157,55 +157,56 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
     entries.reserve(size_t(qBound<qint64>(0, most, qint64(1) << 28)));
     AdviseHugePages(entries.data(), entries.capacity() * sizeof(Entry));
     KeyArena keys;
+    struct Cell
+    {
+        int type;
+        const char *text;
+        size_t size;
+        quint64 number;
+    };
+    std::vector<Cell> cells(size_t(terms), Cell{SQLITE_NULL, nullptr, 0, 0});
     while (st.step()) {
-        // The key's most bytes: a tag and 8 bytes or a tag, the text and its end per term.
+        // Each field asked once: its kind, and its text or number.
         size_t most = 0;
         for (int t = 1; t <= terms; ++t) {
-            // (Asking a number its length in bytes would turn it into text: ask its type first.)
-            const bool text = textField[size_t(t - 1)] || sqlite3_column_type(h, t) == SQLITE_TEXT;
-            most += 2 + (text ? qMax<size_t>(8, size_t(sqlite3_column_bytes(h, t))) : 8);
+            Cell &c = cells[size_t(t - 1)];
+            const int type = textField[size_t(t - 1)] ? SQLITE_TEXT : sqlite3_column_type(h, t);
+            if (type == SQLITE_TEXT) {
+                // (A text field's NULL has no text; asking a number its text would change it.)
+                c.text = reinterpret_cast<const char *>(sqlite3_column_text(h, t));
+                c.type = c.text ? SQLITE_TEXT : SQLITE_NULL;
+                c.size = c.text ? size_t(sqlite3_column_bytes(h, t)) : 0;
+                if (c.text && std::memchr(c.text, 0, c.size))
+                    return std::nullopt;
+            } else if (type == SQLITE_INTEGER) {
+                c.type = type;
+                c.number = quint64(sqlite3_column_int64(h, t)) ^ (quint64(1) << 63);
+                c.size = 8;
+            } else if (type == SQLITE_NULL) {
+                c.type = type;
+                c.size = 0;
+            } else { // a real or a blob: SQLite's own comparison is left to SQLite
+                return std::nullopt;
+            }
+            most += 2 + c.size; // a tag, the bytes, a text's end
         }
         char *out = keys.begin(most);
-        for (int t = 1; t <= terms; ++t) {
-            if (textField[size_t(t - 1)]) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(h, t));
-                if (!text) {
-                    *out++ = kNull;
-                    continue;
-                }
-                const size_t size = size_t(sqlite3_column_bytes(h, t));
-                if (std::memchr(text, 0, size))
-                    return std::nullopt;
-                *out++ = kText;
-                std::memcpy(out, text, size);
-                out += size;
-                *out++ = 0;
-                continue;
-            }
-            switch (sqlite3_column_type(h, t)) {
+        for (const Cell &c : cells) {
+            switch (c.type) {
             case SQLITE_NULL:
                 *out++ = kNull;
                 break;
-            case SQLITE_INTEGER: {
-                const quint64 v = quint64(sqlite3_column_int64(h, t)) ^ (quint64(1) << 63);
+            case SQLITE_INTEGER:
                 *out++ = kInteger;
-                qToBigEndian(v, out);
+                qToBigEndian(c.number, out);
                 out += 8;
                 break;
-            }
-            case SQLITE_TEXT: {
-                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(h, t));
-                const size_t size = size_t(sqlite3_column_bytes(h, t));
-                if (std::memchr(text, 0, size))
-                    return std::nullopt;
+            default:
                 *out++ = kText;
-                std::memcpy(out, text, size);
-                out += size;
+                std::memcpy(out, c.text, c.size);
+                out += c.size;
                 *out++ = 0;
                 break;
-            }
-            default: // a real or a blob: SQLite's own comparison is left to SQLite
-                return std::nullopt;
             }
         }
         const quint64 *key = keys.close(out);
