@@ -42,7 +42,9 @@ public:
         for (quint64 *b : m_blocks)
             std::free(b);
     }
-    // Room for a key of up to `maxBytes` bytes after its length word.
+    // True when a key of `maxBytes` bytes fits in one block.
+    static bool fits(size_t maxBytes) { return 1 + (maxBytes + 7) / 8 <= kBlockWords; }
+    // Room for a key of up to `maxBytes` bytes (fits()) after its length word.
     char *begin(size_t maxBytes)
     {
         const size_t words = 1 + (maxBytes + 7) / 8;
@@ -149,12 +151,13 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
     // bytes big-endian with the sign bit flipped, for a text its bytes and a 0 byte (a text
     // that is a prefix of another sorts first, as in SQLite). Zeros pad a key to whole words:
     // they cannot make two different keys equal, since every term ends in a known length.
-    // The table has at most as many rows as its largest row id: room for them all at once.
+    // The table has at most as many rows as its largest row id: room for them all at once
+    // (up to 33 million; past that the list grows as it must).
     const qint64 most =
         db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + store::Table(statement.table).name)
             .toLongLong();
     std::vector<Entry> entries;
-    entries.reserve(size_t(qBound<qint64>(0, most, qint64(1) << 28)));
+    entries.reserve(size_t(qBound<qint64>(0, most, qint64(1) << 25)));
     AdviseHugePages(entries.data(), entries.capacity() * sizeof(Entry));
     KeyArena keys;
     struct Cell
@@ -190,6 +193,8 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
             }
             most += 2 + c.size; // a tag, the bytes, a text's end
         }
+        if (!keys.fits(most)) // a field of megabytes: left to SQLite
+            return std::nullopt;
         char *out = keys.begin(most);
         for (const Cell &c : cells) {
             switch (c.type) {
