@@ -16,7 +16,20 @@
 
 namespace {
 
-void AdviseHugePages(void *data, size_t bytes);
+// Asks the system to back the whole 2 MB pages inside [data, data + bytes) with huge pages.
+void AdviseHugePages(void *data, size_t bytes)
+{
+#ifdef __linux__
+    constexpr uintptr_t huge = uintptr_t(2) << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
 
 // One row: its key's first word for a quick comparison, the key (whole big-endian words, the
 // last padded with zeros; the word before it holds its length in words), and the row id.
@@ -105,21 +118,6 @@ bool needsSorter(Database &db, const ViewStatement &statement)
     return false;
 }
 
-// Asks the system to back the whole 2 MB pages inside [data, data + bytes) with huge pages.
-void AdviseHugePages(void *data, size_t bytes)
-{
-#ifdef __linux__
-    constexpr uintptr_t huge = uintptr_t(2) << 20;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
-}
-
 } // namespace
 
 std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
@@ -128,14 +126,7 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
     if (statement.order.isEmpty() || !plainFields(statement.order) || !needsSorter(db, statement))
         return std::nullopt;
 
-    ViewStatement scan = statement;
-    scan.order.clear();
-    QString sql = QStringLiteral("SELECT rowid,") + statement.order.join(QLatin1Char(',')) +
-                  QStringLiteral(" FROM ") + store::Table(statement.table).name;
-    if (!statement.conditions.isEmpty())
-        sql += QStringLiteral(" WHERE (") + statement.conditions.join(QStringLiteral(") AND (")) +
-               QLatin1Char(')');
-    Statement st = db.prepare(sql);
+    Statement st = db.prepare(statement.fieldsSql(statement.order));
     st.bindAll(statement.params);
     sqlite3_stmt *h = st.handle();
     const int terms = int(statement.order.size());

@@ -60,6 +60,12 @@ QString ViewStatement::keyOrderByIndexSql() const
         .arg(name, name.toLower(), rowIdSql(), keyOrder(table));
 }
 
+QString ViewStatement::fieldsSql(const QStringList &fields) const
+{
+    return QStringLiteral("SELECT rowid,") + fields.join(QLatin1Char(',')) +
+           QStringLiteral(" FROM ") + store::Table(table).name + whereClause(conditions);
+}
+
 QString ViewStatement::rowSql() const
 {
     return QStringLiteral("SELECT * FROM %1 WHERE rowid=?1").arg(store::Table(table).name);

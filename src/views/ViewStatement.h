@@ -30,6 +30,9 @@ struct ViewStatement
     // The ids of rowIdSql() in key order by walking the key index (for many ids: reads far
     // less of a big table than reading each row found). Takes `params`.
     QString keyOrderByIndexSql() const;
+    // "SELECT rowid, fields FROM table [WHERE ...]" in no set order (a scan that reads the
+    // given fields of the rows found). Takes `params`.
+    QString fieldsSql(const QStringList &fields) const;
     // One whole row by its id, bound as parameter 1.
     QString rowSql() const;
 };
