@@ -1,5 +1,6 @@
 // The big views: the page cache behind every big grid, and the order in which a view
 // statement gives its rows.
+#include "store/Database.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "views/BigTableModel.h"
@@ -184,6 +185,55 @@ private Q_SLOTS:
         for (int r = 0; r < model.rowCount(); ++r)
             shown.push_back(model.rowId(r));
         QCOMPARE(shown, expected);
+    }
+
+    // The searches' code comparisons give what the SQL they stand for gives, on every pair of
+    // a stored value and a typed text (blanks around, small letters, letters beyond ASCII,
+    // NULL, an empty text).
+    void searchFunctionsAsTheirSql_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("exact") << "trim_equal(x, v, 0)" << "TRIM(x) = v";
+        QTest::newRow("exact in capitals") << "trim_equal(x, v, 1)" << "TRIM(UPPER(x)) = v";
+        QTest::newRow("contains") << "trim_holds(x, v)" << "TRIM(x) LIKE '%' || v || '%'";
+        QTest::newRow("contains in capitals")
+            << "trim_holds(x, v)" << "TRIM(UPPER(x)) LIKE '%' || v || '%'";
+    }
+    void searchFunctionsAsTheirSql()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, sql);
+        Database db;
+        db.open(":memory:");
+        db.exec("CREATE TABLE t (x TEXT); CREATE TABLE i (v TEXT)");
+        const QStringList stored{"12345678Z", " 12345678z  ", "x1234567l", "X1234567L", "",
+                                 "   ", "ÑANDÚ", "ñandú ", " ab c ", "AB", "abc  ", "a b",
+                                 "Z", "12 34"};
+        const QStringList typed{"12345678Z", "12345678z", "345", "Z", "z", "ab", "AB", "b c",
+                                " ab", "c ", "Ñ", "ñ", "ÑANDÚ", "", " ", "X1234567L",
+                                "12345678Z ", "3 4"};
+        Statement x = db.prepare("INSERT INTO t VALUES (?1)");
+        for (const QVariant &value : QVariantList{QVariant()} + QVariantList(stored.begin(),
+                                                                              stored.end())) {
+            x.bind(1, value);
+            x.run();
+            x.reset();
+        }
+        Statement v = db.prepare("INSERT INTO i VALUES (?1)");
+        for (const QString &value : typed) {
+            v.bind(1, value);
+            v.run();
+            v.reset();
+        }
+        Statement differ = db.prepare(QStringLiteral("SELECT quote(x), quote(v) FROM t, i "
+                                                     "WHERE coalesce(%1, 0) <> (%2)")
+                                          .arg(sql, function));
+        QStringList wrong;
+        while (differ.step())
+            wrong << differ.text(0) + " / " + differ.text(1);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+        QCOMPARE(db.scalar("SELECT count(*) FROM t, i WHERE " + function).toInt() > 0, true);
     }
 };
 

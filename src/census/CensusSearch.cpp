@@ -35,12 +35,13 @@ ViewStatement census::CensusSearchStatement(const CensusSearchInput &in)
         if (util::IsBlank(in.document)) {
             s.where(QStringLiteral("identificador is null or TRIM(identificador) = ''"));
         } else if (in.documentKind == MatchKind::Contains) {
-            s.where(QStringLiteral("TRIM(UPPER(identificador)) like :identificador"),
-                    {{QStringLiteral("identificador"),
-                      views::MatchPattern(util::TrimBoth(in.document), MatchKind::Contains)}});
+            // UPPER changes nothing LIKE does not already take alike.
+            views::AddContainsCondition(s, QStringLiteral("identificador"),
+                                        util::TrimBoth(in.document));
         } else {
+            // TRIM(UPPER(identificador)) = the number in capitals.
             s.where(
-                QStringLiteral("TRIM(UPPER(identificador)) = :identificador"),
+                QStringLiteral("trim_equal(identificador, :identificador, 1)"),
                 {{QStringLiteral("identificador"), util::TrimBoth(util::UpperEs(in.document))}});
         }
         break;

@@ -1,5 +1,7 @@
 #include "store/Database.h"
 
+#include "store/TextFunctions.h"
+
 #include <QDate>
 #include <sqlite3.h>
 
@@ -202,6 +204,11 @@ void Database::openWith(const QString &path, int flags)
         throw StoreError(msg + QStringLiteral(" [") + path + QLatin1Char(']'), rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    if (!store::RegisterTextFunctions(m_db)) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        close();
+        throw StoreError(msg + QStringLiteral(" [") + path + QLatin1Char(']'), SQLITE_ERROR);
+    }
 }
 
 void Database::close()

@@ -1,5 +1,6 @@
 #include "views/SearchConditions.h"
 
+#include "store/TextFunctions.h"
 #include "util/TextUtils.h"
 
 QString views::MatchPattern(const QString &text, MatchKind kind)
@@ -20,10 +21,20 @@ bool views::AddTrimmedCondition(ViewStatement &statement, const QString &field,
 {
     if (util::IsBlank(input))
         return false;
-    const bool contains = kind == MatchKind::Contains;
-    statement.where(
-        QStringLiteral("TRIM(%1) %2 :%1")
-            .arg(field, contains ? QStringLiteral("like") : QStringLiteral("=")),
-        {{field, contains ? MatchPattern(input, MatchKind::Contains) : util::TrimBoth(input)}});
+    if (kind != MatchKind::Contains)
+        statement.where(QStringLiteral("trim_equal(%1, :%1, 0)").arg(field),
+                        {{field, util::TrimBoth(input)}});
+    else
+        AddContainsCondition(statement, field, input);
     return true;
+}
+
+void views::AddContainsCondition(ViewStatement &statement, const QString &field,
+                                 const QString &text)
+{
+    if (store::HoldsWithoutWildcards(text))
+        statement.where(QStringLiteral("trim_holds(%1, :%1)").arg(field), {{field, text}});
+    else
+        statement.where(QStringLiteral("TRIM(%1) like :%1").arg(field),
+                        {{field, MatchPattern(text, MatchKind::Contains)}});
 }

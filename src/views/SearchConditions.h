@@ -20,5 +20,9 @@ QString MatchPattern(const QString &text, MatchKind kind);
 // The parameter is named after the field. Nothing is added for a blank input (false).
 bool AddTrimmedCondition(ViewStatement &statement, const QString &field, const QString &input,
                          MatchKind kind);
+// TRIM(field) LIKE '%text%' (a..z and A..Z alike), the parameter named after the field;
+// written with the program's trim_holds (store/TextFunctions.h) unless the text holds a LIKE
+// wildcard.
+void AddContainsCondition(ViewStatement &statement, const QString &field, const QString &text);
 
 } // namespace views
