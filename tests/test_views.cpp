@@ -116,26 +116,38 @@ private Q_SLOTS:
     // An order no index gives is sorted in memory, and must come out exactly as SQLite's own
     // ORDER BY (rows with equal fields in row-id order): NULL before numbers before text,
     // text by its UTF-8 bytes, a text before the longer texts it begins. Orders SQLite must
-    // sort itself (a collation, DESC, a real number among the values) are left to it.
+    // sort itself (a collation, DESC, a real number among the values) are left to it. Many
+    // rows are read in two halves at once and sorted by their keys' bytes; long texts that
+    // share their first words and numbers with whole words of zeros test that sort.
     void memorySort_data()
     {
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<bool>("withReal");
         QTest::addColumn<bool>("inMemory");
-        QTest::newRow("text, then text") << QStringList{"SEC", "DT"} << false << true;
-        QTest::newRow("number, then text") << QStringList{"NUMELECTORES", "SEC"} << false << true;
-        QTest::newRow("ties left to row ids") << QStringList{"PRESI"} << false << true;
+        QTest::addColumn<int>("rows");
+        QTest::newRow("text, then text") << QStringList{"SEC", "DT"} << false << true << 60;
+        QTest::newRow("number, then text")
+            << QStringList{"NUMELECTORES", "SEC"} << false << true << 60;
+        QTest::newRow("ties left to row ids") << QStringList{"PRESI"} << false << true << 60;
         QTest::newRow("three fields")
-            << QStringList{"PRESI", "NUMELECTORES", "DT"} << false << true;
-        QTest::newRow("a collation") << QStringList{"SEC COLLATE NOCASE"} << false << false;
-        QTest::newRow("descending") << QStringList{"SEC DESC"} << false << false;
-        QTest::newRow("a real number") << QStringList{"NUMELECTORES"} << true << false;
+            << QStringList{"PRESI", "NUMELECTORES", "DT"} << false << true << 60;
+        QTest::newRow("a collation") << QStringList{"SEC COLLATE NOCASE"} << false << false << 60;
+        QTest::newRow("descending") << QStringList{"SEC DESC"} << false << false << 60;
+        QTest::newRow("a real number") << QStringList{"NUMELECTORES"} << true << false << 60;
+        QTest::newRow("many rows: long texts")
+            << QStringList{"SEC", "DT"} << false << true << 120000;
+        QTest::newRow("many rows: numbers, then long texts")
+            << QStringList{"NUMELECTORES", "SEC"} << false << true << 120000;
+        QTest::newRow("many rows: unique texts") << QStringList{"MESA"} << false << true << 120000;
+        QTest::newRow("many rows: few values")
+            << QStringList{"PRESI", "NUMELECTORES"} << false << true << 120000;
     }
     void memorySort()
     {
         QFETCH(QStringList, order);
         QFETCH(bool, withReal);
         QFETCH(bool, inMemory);
+        QFETCH(int, rows);
         QTemporaryDir dir;
         store::InstallProgramFolder(dir.path());
         Store s(dir.path());
@@ -144,14 +156,28 @@ private Q_SLOTS:
         const QVariantList counts{QVariant(), -5, 0, 3, qint64(1) << 40, "abc", 3, -1, ""};
         Statement ins = s.db().prepare(
             "INSERT INTO mesas (DT,SEC,MESA,PRESI,NUMELECTORES) VALUES (?1,?2,?3,?4,?5)");
-        for (int i = 0; i < 60; ++i) {
+        auto insert = [&](int i) {
             ins.bind(1, QString::number(i % 4));
-            ins.bind(2, secs[i % secs.size()]);
-            ins.bind(3, QString(QChar('A' + i % 26)) + QString::number(i));
+            if (i % 3 == 0) // 23 bytes in common, then a number of 1 to 4 digits
+                ins.bind(2, QString("CALLE DE LA ESTACION Nº %1").arg(i % 1013));
+            else if (i % 3 == 1 && rows > 60) // the same words, a text that begins another
+                ins.bind(2, QString("CALLE DE LA ESTACION").left(8 + i % 13));
+            else
+                ins.bind(2, secs[i % secs.size()]);
+            // Groups of 188 rows that share their first bytes and part on a byte of 94
+            // values, two rows each, the later row first.
+            ins.bind(3, QString("G%1-").arg(i / 188) + QChar(0x21 + 93 - (i % 188) / 2) +
+                            QChar(i % 2 ? 'a' : 'b'));
             ins.bind(4, i % 7 == 0 ? QVariant() : QVariant(i % 3));
             ins.bind(5, withReal && i == 5 ? QVariant("2.5") : counts[(i * 5) % counts.size()]);
             ins.run();
             ins.reset();
+        };
+        {
+            Transaction tx(s.db());
+            for (int i = 0; i < rows; ++i)
+                insert(i);
+            tx.commit();
         }
         ViewStatement v{"mesas"};
         v.order = order;
@@ -160,31 +186,37 @@ private Q_SLOTS:
         // Rows with equal fields: in row-id order when sorted here, as SQLite leaves them
         // otherwise.
         const QString ties = inMemory ? ", rowid" : "";
-        std::vector<qint64> expected;
-        Statement sql =
-            s.db().prepare("SELECT rowid FROM mesas ORDER BY " + order.join(',') + ties);
-        while (sql.step())
-            expected.push_back(sql.integer(0));
+        auto sqlOrder = [&](const QString &condition, const QVariantMap &params) {
+            std::vector<qint64> ids;
+            Statement sql = s.db().prepare("SELECT rowid FROM mesas " + condition + " ORDER BY " +
+                                           order.join(',') + ties);
+            sql.bindAll(params);
+            while (sql.step())
+                ids.push_back(sql.integer(0));
+            return ids;
+        };
         BigTableModel model(s.db(), "mesas");
+        auto shown = [&] {
+            std::vector<qint64> ids;
+            for (int r = 0; r < model.rowCount(); ++r)
+                ids.push_back(model.rowId(r));
+            return ids;
+        };
         model.setStatement(v);
-        std::vector<qint64> shown;
-        for (int r = 0; r < model.rowCount(); ++r)
-            shown.push_back(model.rowId(r));
-        QCOMPARE(shown, expected);
+        QCOMPARE(shown(), sqlOrder({}, {}));
 
         // The same with a condition, whose parameter is bound.
-        v.where("DT<>:dt", {{"dt", "2"}});
-        expected.clear();
-        Statement some = s.db().prepare("SELECT rowid FROM mesas WHERE DT<>:dt ORDER BY " +
-                                        order.join(',') + ties);
-        some.bind("dt", "2");
-        while (some.step())
-            expected.push_back(some.integer(0));
+        ViewStatement some = v;
+        some.where("DT<>:dt", {{"dt", "2"}});
+        model.setStatement(some);
+        QCOMPARE(shown(), sqlOrder("WHERE DT<>:dt", {{"dt", "2"}}));
+
+        // Rows added in a transaction still open are sorted with the others.
+        Transaction open(s.db());
+        for (int i = rows; i < rows + 5; ++i)
+            insert(i);
         model.setStatement(v);
-        shown.clear();
-        for (int r = 0; r < model.rowCount(); ++r)
-            shown.push_back(model.rowId(r));
-        QCOMPARE(shown, expected);
+        QCOMPARE(shown(), sqlOrder({}, {}));
     }
 
     // The searches' code comparisons give what the SQL they stand for gives, on every pair of

@@ -191,6 +191,11 @@ void Database::openExisting(const QString &path)
     openWith(path, SQLITE_OPEN_READWRITE);
 }
 
+void Database::openReadOnly(const QString &path)
+{
+    openWith(path, SQLITE_OPEN_READONLY);
+}
+
 void Database::openWith(const QString &path, int flags)
 {
     close();

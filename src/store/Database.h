@@ -80,6 +80,7 @@ public:
 
     void open(const QString &path); // creates the file when missing
     void openExisting(const QString &path); // fails when the file is missing
+    void openReadOnly(const QString &path); // fails when the file is missing; never writes
     void close();
     bool isOpen() const { return m_db != nullptr; }
     sqlite3 *handle() const { return m_db; }

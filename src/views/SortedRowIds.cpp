@@ -6,10 +6,13 @@
 #include <QRegularExpression>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <sqlite3.h>
+#include <thread>
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -31,11 +34,12 @@ void AdviseHugePages(void *data, size_t bytes)
 #endif
 }
 
-// One row: its key's first word for a quick comparison, the key (whole big-endian words, the
-// last padded with zeros; the word before it holds its length in words), and the row id.
+// One row: the word of its key the sort is at (the first when read), the key (whole
+// big-endian words, the last padded with zeros; the word before it holds its length in
+// words), and the row id.
 struct Entry
 {
-    quint64 first;
+    quint64 word;
     const quint64 *key;
     qint64 id;
 };
@@ -118,39 +122,138 @@ bool needsSorter(Database &db, const ViewStatement &statement)
     return false;
 }
 
-} // namespace
-
-std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
-                                                       const ViewStatement &statement)
+size_t Words(const Entry &e)
 {
-    if (statement.order.isEmpty() || !plainFields(statement.order) || !needsSorter(db, statement))
-        return std::nullopt;
+    return size_t(e.key[-1]);
+}
 
-    Statement st = db.prepare(statement.fieldsSql(statement.order));
-    st.bindAll(statement.params);
-    sqlite3_stmt *h = st.handle();
-    const int terms = int(statement.order.size());
-    // A field of text affinity holds only text or NULL (a number stored there becomes text),
-    // so its type need not be asked row by row.
-    std::vector<bool> textField;
-    for (const QString &term : statement.order) {
-        const FieldDef *f = store::Table(statement.table).field(term.trimmed());
-        textField.push_back(f && f->type == FieldType::Text);
+// Orders two entries whose keys agree on their first `w` words, whose `word` holds word `w`
+// of their key when it has one: a key that has ended sorts first (it begins the other), equal
+// keys by row id.
+struct LessFrom
+{
+    size_t w;
+    bool operator()(const Entry &a, const Entry &b) const
+    {
+        const size_t na = Words(a);
+        const size_t nb = Words(b);
+        const bool aEnded = na <= w;
+        const bool bEnded = nb <= w;
+        if (aEnded || bEnded)
+            return aEnded && bEnded ? a.id < b.id : aEnded;
+        if (a.word != b.word)
+            return a.word < b.word;
+        const size_t n = std::min(na, nb);
+        for (size_t i = w + 1; i < n; ++i) {
+            if (a.key[i] != b.key[i])
+                return a.key[i] < b.key[i];
+        }
+        if (na != nb)
+            return na < nb;
+        return a.id < b.id;
     }
+};
 
-    // Each key is the terms one after the other: a type tag, then for an integer its eight
-    // bytes big-endian with the sign bit flipped, for a text its bytes and a 0 byte (a text
-    // that is a prefix of another sorts first, as in SQLite). Zeros pad a key to whole words:
-    // they cannot make two different keys equal, since every term ends in a known length.
-    // The table has at most as many rows as its largest row id: room for them all at once
-    // (up to 33 million; past that the list grows as it must).
-    const qint64 most =
-        db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + store::Table(statement.table).name)
-            .toLongLong();
+// Sorts the entries by key, equal keys by row id: a radix sort on the key's bytes from the
+// first (each pass splits a range into 256 by one byte, in place; a byte all the range shares
+// costs only its count), which reads each key word once per range instead of once per
+// comparison. Ranges of a few entries are sorted by comparison. The ranges still to sort
+// wait on a list, not on the stack, however long the keys they share.
+void RadixSort(std::vector<Entry> &entries)
+{
+    constexpr size_t kFew = 48;
+    struct Range
+    {
+        size_t from;
+        size_t to;
+        size_t w;  // the keys agree on their words before this one
+        int shift; // and on word w's bytes above this bit
+    };
+    std::vector<Range> pending{{0, entries.size(), 0, 56}};
+    std::array<size_t, 256> count{};
+    std::array<size_t, 256> next{};
+    std::array<size_t, 256> end{};
+    while (!pending.empty()) {
+        Range r = pending.back();
+        pending.pop_back();
+        for (;;) {
+            Entry *const e = entries.data();
+            if (r.shift == 56 && r.w > 0) {
+                // A new word: the keys that have ended (equal keys) first, by row id.
+                const auto ended = std::partition(e + r.from, e + r.to,
+                                                  [&](const Entry &x) { return Words(x) <= r.w; });
+                std::sort(e + r.from, ended,
+                          [](const Entry &x, const Entry &y) { return x.id < y.id; });
+                r.from = size_t(ended - e);
+                for (size_t i = r.from; i < r.to; ++i)
+                    e[i].word = e[i].key[r.w];
+            }
+            const size_t n = r.to - r.from;
+            if (n <= 1)
+                break;
+            if (n <= kFew) {
+                std::sort(e + r.from, e + r.to, LessFrom{r.w});
+                break;
+            }
+            count.fill(0);
+            for (size_t i = r.from; i < r.to; ++i)
+                ++count[(e[i].word >> r.shift) & 0xff];
+            const bool oneByte = std::find(count.begin(), count.end(), n) != count.end();
+            if (!oneByte) {
+                size_t at = r.from;
+                for (size_t b = 0; b < 256; ++b) {
+                    next[b] = at;
+                    at += count[b];
+                    end[b] = at;
+                }
+                // Each entry swapped straight to its byte's place.
+                for (size_t b = 0; b < 256; ++b) {
+                    while (next[b] < end[b]) {
+                        Entry moving = e[next[b]];
+                        size_t d = (moving.word >> r.shift) & 0xff;
+                        while (d != b) {
+                            std::swap(moving, e[next[d]++]);
+                            d = (moving.word >> r.shift) & 0xff;
+                        }
+                        e[next[b]++] = moving;
+                    }
+                }
+            }
+            const Range rest =
+                r.shift > 0 ? Range{0, 0, r.w, r.shift - 8} : Range{0, 0, r.w + 1, 56};
+            if (oneByte) {
+                r = {r.from, r.to, rest.w, rest.shift};
+                continue;
+            }
+            size_t at = r.from;
+            for (size_t b = 0; b < 256; ++b) {
+                if (count[b] > 1)
+                    pending.push_back({at, at + count[b], rest.w, rest.shift});
+                at += count[b];
+            }
+            break;
+        }
+    }
+}
+
+// The rows of one scan with their keys.
+struct ScannedPart
+{
     std::vector<Entry> entries;
-    entries.reserve(size_t(qBound<qint64>(0, most, qint64(1) << 25)));
-    AdviseHugePages(entries.data(), entries.capacity() * sizeof(Entry));
     KeyArena keys;
+    bool leftToSqlite = false; // a value the keys cannot order
+};
+
+// Reads the rows of `st` ("SELECT rowid, the order's fields ...") into `part`.
+// `textField` tells, for each field, whether it has text affinity; `expected` is room to
+// reserve for the rows.
+void Scan(Statement &st, const std::vector<bool> &textField, size_t expected, ScannedPart &part)
+{
+    sqlite3_stmt *h = st.handle();
+    const int terms = int(textField.size());
+    std::vector<Entry> &entries = part.entries;
+    entries.reserve(expected);
+    AdviseHugePages(entries.data(), entries.capacity() * sizeof(Entry));
     struct Cell
     {
         int type;
@@ -170,8 +273,10 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
                 c.text = reinterpret_cast<const char *>(sqlite3_column_text(h, t));
                 c.type = c.text ? SQLITE_TEXT : SQLITE_NULL;
                 c.size = c.text ? size_t(sqlite3_column_bytes(h, t)) : 0;
-                if (c.text && std::memchr(c.text, 0, c.size))
-                    return std::nullopt;
+                if (c.text && std::memchr(c.text, 0, c.size)) {
+                    part.leftToSqlite = true;
+                    return;
+                }
             } else if (type == SQLITE_INTEGER) {
                 c.type = type;
                 c.number = quint64(sqlite3_column_int64(h, t)) ^ (quint64(1) << 63);
@@ -180,13 +285,16 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
                 c.type = type;
                 c.size = 0;
             } else { // a real or a blob: SQLite's own comparison is left to SQLite
-                return std::nullopt;
+                part.leftToSqlite = true;
+                return;
             }
             most += 2 + c.size; // a tag, the bytes, a text's end
         }
-        if (!keys.fits(most)) // a field of megabytes: left to SQLite
-            return std::nullopt;
-        char *out = keys.begin(most);
+        if (!part.keys.fits(most)) { // a field of megabytes: left to SQLite
+            part.leftToSqlite = true;
+            return;
+        }
+        char *out = part.keys.begin(most);
         for (const Cell &c : cells) {
             switch (c.type) {
             case SQLITE_NULL:
@@ -205,27 +313,157 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
                 break;
             }
         }
-        const quint64 *key = keys.close(out);
+        const quint64 *key = part.keys.close(out);
         entries.push_back({key[0], key, sqlite3_column_int64(h, 0)});
     }
+}
 
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        const quint64 wa = a.key[-1];
-        const quint64 wb = b.key[-1];
-        const quint64 n = std::min(wa, wb);
-        for (quint64 i = 1; i < n; ++i) {
-            if (a.key[i] != b.key[i])
-                return a.key[i] < b.key[i];
+// Below this many rows a second scan is not worth its connection.
+constexpr qint64 kRowsToSplit = 100000;
+
+// A read transaction on the first connection for as long as both scans run: it keeps its
+// shared lock on the table file, so no other program can commit between the two scans and
+// both see the same rows. Ended on destruction.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(Database &db) : m_db(db) { m_db.exec(QStringLiteral("BEGIN")); }
+    ~ReadTransaction()
+    {
+        try {
+            m_db.exec(QStringLiteral("COMMIT"));
+        } catch (const StoreError &) {
+            try {
+                m_db.exec(QStringLiteral("ROLLBACK"));
+            } catch (const StoreError &) {
+                // Nothing was written: a read transaction left open ends with the connection.
+            }
         }
-        if (wa != wb)
-            return wa < wb;
-        return a.id < b.id;
-    });
+    }
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    Database &m_db;
+};
+
+// A second, read-only connection to the file of `table` (attached to `db` as `schema`), with
+// the first one's memory map; null when there is none to open (a table in memory, an error).
+std::unique_ptr<Database> SecondConnection(Database &db, const QString &schema)
+{
+    const char *file = sqlite3_db_filename(db.handle(), schema.toUtf8().constData());
+    if (!file || !*file)
+        return nullptr;
+    try {
+        auto second = std::make_unique<Database>();
+        second->openReadOnly(QString::fromUtf8(file));
+        const qint64 map =
+            db.scalar(QStringLiteral("PRAGMA %1.mmap_size").arg(schema)).toLongLong();
+        second->exec(QStringLiteral("PRAGMA mmap_size=%1; PRAGMA cache_size=-65536").arg(map));
+        return second;
+    } catch (const StoreError &) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
+                                                       const ViewStatement &statement)
+{
+    if (statement.order.isEmpty() || !plainFields(statement.order) || !needsSorter(db, statement))
+        return std::nullopt;
+
+    const TableDef &table = store::Table(statement.table);
+    // A field of text affinity holds only text or NULL (a number stored there becomes text),
+    // so its type need not be asked row by row.
+    std::vector<bool> textField;
+    for (const QString &term : statement.order) {
+        const FieldDef *f = table.field(term.trimmed());
+        textField.push_back(f && f->type == FieldType::Text);
+    }
+
+    // Each key is the terms one after the other: a type tag, then for an integer its eight
+    // bytes big-endian with the sign bit flipped, for a text its bytes and a 0 byte (a text
+    // that is a prefix of another sorts first, as in SQLite). Zeros pad a key to whole words:
+    // they cannot make two different keys equal, since every term ends in a known length.
+    //
+    // With two processors and many rows to sort, the rows are read in two halves of their row
+    // ids at once, the upper half through a second connection, and sorted together. A search
+    // is not split: it does little for each row, and the second connection's first reading
+    // of its half of the file costs more than it saves. A transaction the caller left open
+    // may hold rows the second connection would not see: then, as when the second connection
+    // cannot run the scan, one scan reads them all.
+    const bool mayTwo = std::thread::hardware_concurrency() >= 2 &&
+                        statement.conditions.isEmpty() && sqlite3_get_autocommit(db.handle()) != 0;
+    std::optional<ReadTransaction> read;
+    if (mayTwo)
+        read.emplace(db);
+    qint64 low = 0;
+    qint64 high = 0;
+    {
+        // (Each in a query of its own, which reads one row; the two in one query read all.)
+        Statement range = db.prepare(QStringLiteral("SELECT (SELECT min(rowid) FROM %1), "
+                                                    "(SELECT max(rowid) FROM %1)")
+                                         .arg(table.name));
+        if (range.step()) {
+            low = range.integer(0);
+            high = range.integer(1);
+        }
+    }
+    // The table has at most as many rows as its row ids span: room for them all at once (up
+    // to 33 million; past that the list grows as it must).
+    const size_t span = size_t(qBound<qint64>(0, high - low + 1, qint64(1) << 25));
+    std::unique_ptr<Database> second;
+    if (mayTwo && high - low + 1 >= kRowsToSplit)
+        second = SecondConnection(db, table.schemaName());
+
+    ScannedPart below;
+    auto above = std::make_unique<ScannedPart>();
+    if (!second) {
+        Statement st = db.prepare(statement.fieldsSql(statement.order));
+        st.bindAll(statement.params);
+        Scan(st, textField, span, below);
+    } else {
+        const qint64 middle = low + (high - low) / 2;
+        const QString bound = QStringLiteral("sorted_rowids_middle");
+        ViewStatement lower = statement;
+        lower.where(QStringLiteral("rowid <= :") + bound, {{bound, middle}});
+        ViewStatement upper = statement;
+        upper.where(QStringLiteral("rowid > :") + bound, {{bound, middle}});
+        bool aboveRead = false;
+        {
+            std::jthread worker([&] {
+                try {
+                    Statement st = second->prepare(upper.fieldsSql(upper.order));
+                    st.bindAll(upper.params);
+                    Scan(st, textField, span / 2 + 1, *above);
+                    aboveRead = true;
+                } catch (...) {
+                    // Busy, out of memory, or a condition this connection cannot run: the
+                    // upper half is read again below.
+                }
+            });
+            Statement st = db.prepare(lower.fieldsSql(lower.order));
+            st.bindAll(lower.params);
+            Scan(st, textField, span, below); // room for the upper half too
+        }
+        second.reset();
+        if (!aboveRead) {
+            above = std::make_unique<ScannedPart>();
+            Statement st = db.prepare(upper.fieldsSql(upper.order));
+            st.bindAll(upper.params);
+            Scan(st, textField, span / 2 + 1, *above);
+        }
+        below.entries.insert(below.entries.end(), above->entries.begin(), above->entries.end());
+        above->entries = {};
+    }
+    if (below.leftToSqlite || above->leftToSqlite)
+        return std::nullopt;
+    RadixSort(below.entries);
     std::vector<qint64> ids;
-    ids.reserve(entries.size());
-    for (const Entry &e : entries)
+    ids.reserve(below.entries.size());
+    for (const Entry &e : below.entries)
         ids.push_back(e.id);
     return ids;
 }
