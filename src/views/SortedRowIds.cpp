@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <sqlite3.h>
@@ -154,30 +155,29 @@ struct LessFrom
     }
 };
 
-// Sorts the entries by key, equal keys by row id: a radix sort on the key's bytes from the
-// first (each pass splits a range into 256 by one byte, in place; a byte all the range shares
-// costs only its count), which reads each key word once per range instead of once per
-// comparison. Ranges of a few entries are sorted by comparison. The ranges still to sort
-// wait on a list, not on the stack, however long the keys they share.
-void RadixSort(std::vector<Entry> &entries)
+// A range of entries still to sort, whose keys agree on their words before `w` and on word
+// w's bytes above bit `shift`.
+struct Range
 {
-    constexpr size_t kFew = 48;
-    struct Range
+    size_t from;
+    size_t to;
+    size_t w;
+    int shift;
+    size_t size() const { return to - from; }
+};
+
+// The radix sort below: a range is split into 256 by one byte of its keys, in place (a byte
+// all the range shares costs only its count), which reads each key word once per range
+// instead of once per comparison; ranges of a few entries are sorted by comparison.
+class RadixSorter
+{
+public:
+    explicit RadixSorter(Entry *entries) : e(entries) {}
+
+    // Sorts `r` until it splits: the parts left to sort are added to `pending`.
+    void step(Range r, std::vector<Range> &pending)
     {
-        size_t from;
-        size_t to;
-        size_t w;  // the keys agree on their words before this one
-        int shift; // and on word w's bytes above this bit
-    };
-    std::vector<Range> pending{{0, entries.size(), 0, 56}};
-    std::array<size_t, 256> count{};
-    std::array<size_t, 256> next{};
-    std::array<size_t, 256> end{};
-    while (!pending.empty()) {
-        Range r = pending.back();
-        pending.pop_back();
         for (;;) {
-            Entry *const e = entries.data();
             if (r.shift == 56 && r.w > 0) {
                 // A new word: the keys that have ended (equal keys) first, by row id.
                 const auto ended = std::partition(e + r.from, e + r.to,
@@ -188,52 +188,118 @@ void RadixSort(std::vector<Entry> &entries)
                 for (size_t i = r.from; i < r.to; ++i)
                     e[i].word = e[i].key[r.w];
             }
-            const size_t n = r.to - r.from;
+            const size_t n = r.size();
             if (n <= 1)
-                break;
+                return;
             if (n <= kFew) {
                 std::sort(e + r.from, e + r.to, LessFrom{r.w});
-                break;
+                return;
             }
             count.fill(0);
             for (size_t i = r.from; i < r.to; ++i)
                 ++count[(e[i].word >> r.shift) & 0xff];
             const bool oneByte = std::find(count.begin(), count.end(), n) != count.end();
-            if (!oneByte) {
-                size_t at = r.from;
-                for (size_t b = 0; b < 256; ++b) {
-                    next[b] = at;
-                    at += count[b];
-                    end[b] = at;
-                }
-                // Each entry swapped straight to its byte's place.
-                for (size_t b = 0; b < 256; ++b) {
-                    while (next[b] < end[b]) {
-                        Entry moving = e[next[b]];
-                        size_t d = (moving.word >> r.shift) & 0xff;
-                        while (d != b) {
-                            std::swap(moving, e[next[d]++]);
-                            d = (moving.word >> r.shift) & 0xff;
-                        }
-                        e[next[b]++] = moving;
-                    }
-                }
-            }
-            const Range rest =
-                r.shift > 0 ? Range{0, 0, r.w, r.shift - 8} : Range{0, 0, r.w + 1, 56};
+            const size_t w = r.shift > 0 ? r.w : r.w + 1;
+            const int shift = r.shift > 0 ? r.shift - 8 : 56;
             if (oneByte) {
-                r = {r.from, r.to, rest.w, rest.shift};
+                r = {r.from, r.to, w, shift};
                 continue;
             }
             size_t at = r.from;
             for (size_t b = 0; b < 256; ++b) {
+                next[b] = at;
+                at += count[b];
+                end[b] = at;
+            }
+            // Each entry swapped straight to its byte's place.
+            for (size_t b = 0; b < 256; ++b) {
+                while (next[b] < end[b]) {
+                    Entry moving = e[next[b]];
+                    size_t d = (moving.word >> r.shift) & 0xff;
+                    while (d != b) {
+                        std::swap(moving, e[next[d]++]);
+                        d = (moving.word >> r.shift) & 0xff;
+                    }
+                    e[next[b]++] = moving;
+                }
+            }
+            at = r.from;
+            for (size_t b = 0; b < 256; ++b) {
                 if (count[b] > 1)
-                    pending.push_back({at, at + count[b], rest.w, rest.shift});
+                    pending.push_back({at, at + count[b], w, shift});
                 at += count[b];
             }
-            break;
+            return;
         }
     }
+
+    // Sorts every range (they wait on a list, not on the stack, however long the keys they
+    // share).
+    void sortAll(std::vector<Range> pending)
+    {
+        while (!pending.empty()) {
+            const Range r = pending.back();
+            pending.pop_back();
+            step(r, pending);
+        }
+    }
+
+private:
+    static constexpr size_t kFew = 48;
+    Entry *e;
+    std::array<size_t, 256> count{};
+    std::array<size_t, 256> next{};
+    std::array<size_t, 256> end{};
+};
+
+// Sorts the entries by key, equal keys by row id. With `twoThreads`, the largest ranges are
+// split until none holds more than half the entries, and the ranges are then shared between
+// two threads by size.
+void RadixSort(std::vector<Entry> &entries, bool twoThreads)
+{
+    std::vector<Range> pending{{0, entries.size(), 0, 56}};
+    RadixSorter first(entries.data());
+    if (!twoThreads) {
+        first.sortAll(std::move(pending));
+        return;
+    }
+    const auto bySize = [](const Range &a, const Range &b) { return a.size() < b.size(); };
+    while (!pending.empty()) {
+        const auto largest = std::max_element(pending.begin(), pending.end(), bySize);
+        if (largest->size() <= entries.size() / 2)
+            break;
+        const Range r = *largest;
+        pending.erase(largest);
+        first.step(r, pending);
+    }
+    std::sort(pending.begin(), pending.end(), bySize);
+    std::vector<Range> mine;
+    std::vector<Range> theirs;
+    size_t myShare = 0;
+    size_t theirShare = 0;
+    for (auto r = pending.rbegin(); r != pending.rend(); ++r) {
+        if (myShare <= theirShare) {
+            mine.push_back(*r);
+            myShare += r->size();
+        } else {
+            theirs.push_back(*r);
+            theirShare += r->size();
+        }
+    }
+    RadixSorter second(entries.data());
+    std::exception_ptr failed;
+    {
+        std::jthread helper([&] {
+            try {
+                second.sortAll(std::move(theirs));
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        first.sortAll(std::move(mine));
+    }
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 // The rows of one scan with their keys.
@@ -460,7 +526,7 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
     }
     if (below.leftToSqlite || above->leftToSqlite)
         return std::nullopt;
-    RadixSort(below.entries);
+    RadixSort(below.entries, mayTwo && below.entries.size() >= size_t(kRowsToSplit));
     std::vector<qint64> ids;
     ids.reserve(below.entries.size());
     for (const Entry &e : below.entries)
