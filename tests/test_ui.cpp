@@ -179,6 +179,14 @@ QStringList cutOrCovered(QWidget *root)
     return faults;
 }
 
+// Fills `model` (8 columns) with numbers: row r, column c holds r * 10 + c.
+void FillNumbers(QStandardItemModel &model)
+{
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            model.setItem(r, c, new QStandardItem(QString::number(r * 10 + c)));
+}
+
 } // namespace
 
 class TestUi : public QObject
@@ -548,9 +556,7 @@ private Q_SLOTS:
     void frozenPartFollowsAGridThatScrollsSideways()
     {
         QStandardItemModel model(60, 8);
-        for (int r = 0; r < 60; ++r)
-            for (int c = 0; c < 8; ++c)
-                model.setItem(r, c, new QStandardItem(QString::number(r * 10 + c)));
+        FillNumbers(model);
         QList<GridColumn> columns;
         for (int c = 0; c < 8; ++c)
             columns << GridColumn{QString("F%1").arg(c), QString("T%1").arg(c), 16, c < 3};
@@ -570,6 +576,41 @@ private Q_SLOTS:
         QCOMPARE(frozen->verticalScrollBar()->value(), grid.verticalScrollBar()->value());
         QCOMPARE(frozen->rowViewportPosition(60), grid.rowViewportPosition(60));
         QCOMPARE(frozen->geometry().bottom(), grid.viewport()->geometry().bottom());
+    }
+
+    // The titles' height follows their texts (the sort mark, a bold title with its image, on
+    // a title of more lines than the others, or a title that changes): the frozen part's
+    // titles follow it, and its rows stay beside the grid's.
+    void frozenPartFollowsTheTitlesHeight()
+    {
+        QStandardItemModel model(30, 8);
+        FillNumbers(model);
+        QList<GridColumn> columns;
+        for (int c = 0; c < 8; ++c) {
+            const QString title = c < 3 ? QString("T\n%1").arg(c) : QString("Title %1").arg(c);
+            model.setHeaderData(c, Qt::Horizontal, title);
+            columns << GridColumn{QString("F%1").arg(c), title, 8, c < 3};
+        }
+        BigGrid grid;
+        grid.setGridModel(&model, columns);
+        grid.resize(500, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTableView *frozen = grid.frozenPart();
+        const int before = grid.horizontalHeader()->height();
+        // A title beyond the frozen ones grows to four lines, is marked, then shrinks back.
+        for (const QString &title : {QString("Title\n6\nin four\nlines"), QString("Title 6")}) {
+            model.setHeaderData(6, Qt::Horizontal, title);
+            grid.setMarkedTitle(title.contains('\n') ? 6 : 0);
+            model.appendRow(new QStandardItem("new")); // the grid lays itself out again
+            QTest::qWait(20);
+            if (title.contains('\n'))
+                QVERIFY(grid.horizontalHeader()->height() > before);
+            QCOMPARE(frozen->horizontalHeader()->height(), grid.horizontalHeader()->height());
+            QCOMPARE(frozen->viewport()->mapTo(&grid, QPoint(0, frozen->rowViewportPosition(3))),
+                     grid.viewport()->mapTo(&grid, QPoint(0, grid.rowViewportPosition(3))));
+        }
+        QCOMPARE(grid.horizontalHeader()->height(), before);
     }
 
     // After a delete the grid shows the table, and the export writes the table: the SYLK

@@ -254,6 +254,14 @@ void BigGrid::placeFrozen()
                           viewport()->height() + horizontalHeader()->height());
 }
 
+void BigGrid::updateGeometries()
+{
+    // The titles' height follows their texts (a title marked bold, for one): the frozen part
+    // follows it.
+    QTableView::updateGeometries();
+    placeFrozen();
+}
+
 void BigGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
