@@ -506,8 +506,8 @@ std::optional<std::vector<qint64>> views::SortedRowIds(Database &db,
                     Scan(st, textField, span / 2 + 1, *above);
                     aboveRead = true;
                 } catch (...) {
-                    // Busy, out of memory, or a condition this connection cannot run: the
-                    // upper half is read again below.
+                    // Busy (another program about to commit) or out of memory: the upper
+                    // half is read again below, through the first connection.
                 }
             });
             Statement st = db.prepare(lower.fieldsSql(lower.order));
