@@ -158,12 +158,16 @@ private Q_SLOTS:
             "INSERT INTO mesas (DT,SEC,MESA,PRESI,NUMELECTORES) VALUES (?1,?2,?3,?4,?5)");
         auto insert = [&](int i) {
             ins.bind(1, QString::number(i % 4));
-            if (i % 3 == 0) // 23 bytes in common, then a number of 1 to 4 digits
+            // Many rows: a third of long texts with 23 bytes in common and a number of 1 to 4
+            // digits, a third of the same words cut short (texts that begin others), a third
+            // of the short values. A few rows: the short values only.
+            const bool many = rows > 60;
+            if (many && i % 3 == 0)
                 ins.bind(2, QString("CALLE DE LA ESTACION Nº %1").arg(i % 1013));
-            else if (i % 3 == 1 && rows > 60) // the same words, a text that begins another
+            else if (many && i % 3 == 1)
                 ins.bind(2, QString("CALLE DE LA ESTACION").left(8 + i % 13));
             else
-                ins.bind(2, secs[i % secs.size()]);
+                ins.bind(2, secs[(many ? i / 3 : i) % secs.size()]);
             // Groups of 188 rows that share their first bytes and part on a byte of 94
             // values, two rows each, the later row first.
             ins.bind(3, QString("G%1-").arg(i / 188) + QChar(0x21 + 93 - (i % 188) / 2) +
