@@ -144,6 +144,9 @@ private Q_SLOTS:
         QTest::newRow("second particle") << QStringList{"466=  DEL ", "472=  RIO"} << "APELLIDO2"
                                          << "RIO DEL";
         QTest::newRow("accented") << QStringList{"441=MUÑOZ "} << "APELLIDO1" << "MUÑOZ";
+        // The line's last byte is looked at on its own when the line is checked for ASCII.
+        QTest::newRow("accented last byte") << QStringList{"558=000Ñ"} << "ORDENENLISTAS"
+                                            << "000Ñ";
         // Documents.
         QTest::newRow("dni kind") << none << "TIPOIDENTIFICADOR" << "D";
         QTest::newRow("dni") << none << "IDENTIFICADOR" << "12345678Z";
@@ -186,6 +189,8 @@ private Q_SLOTS:
                                    << "DOMICILIO1" << "CALLE SIERPES KM  2-A";
         QTest::newRow("blank code") << QStringList{"350= ", "351=0000", "355= "} << "DOMICILIO1"
                                     << "CALLE SIERPES   2-A";
+        QTest::newRow("accented street") << QStringList{"270=peña mayor"} << "DOMICILIO1"
+                                         << "CALLE PEÑA MAYOR Nº 12B 2-A";
     }
     void fields()
     {

@@ -69,8 +69,7 @@ const QStringList &lists::ListColumns()
     return columns;
 }
 
-QString lists::NumberKind(const QString &code, const QString &kilometre,
-                          const QString &hectometre)
+QString lists::NumberKind(QStringView code, QStringView kilometre, QStringView hectometre)
 {
     if (code.contains(QLatin1Char('1')) || code.contains(QLatin1Char('2')))
         return QStringLiteral("N");
@@ -89,14 +88,8 @@ void ListRow::addSurname(const char *line, qsizetype length, int particlePos, in
 {
     auto [pp, pn] = Cut(line, length, particlePos, kParticleWidth);
     auto [sp, sn] = Cut(line, length, surnamePos, kSurnameWidth);
-    auto trim = [](const char *&p, qsizetype &n) {
-        while (n > 0 && *p == ' ')
-            ++p, --n;
-        while (n > 0 && p[n - 1] == ' ')
-            --n;
-    };
-    trim(pp, pn);
-    trim(sp, sn);
+    TrimBlanks(pp, pn);
+    TrimBlanks(sp, sn);
     if (pn == 0) { // no particle: the surname alone
         addBytes(sp, sn, false, ascii);
         return;
@@ -120,11 +113,23 @@ void ListRow::addDocument(const char *line, qsizetype length, bool ascii)
     auto [np, nn] = Cut(line, length, 513, 8);
     auto [cp, cn] = Cut(line, length, 521, 1);
     auto [pp, pn] = Cut(line, length, 522, 20);
+    // The parts, each trimmed, one after the other (at most 10 bytes).
     auto joined = [&](std::initializer_list<std::pair<const char *, qsizetype>> parts) {
-        QString id;
-        for (auto [p, n] : parts)
-            id += ascii ? util::TrimBoth(QString::fromLatin1(p, n)) : trimmedText(p, n);
-        addText(id);
+        if (!ascii) {
+            QString id;
+            for (auto [p, n] : parts)
+                id += trimmedText(p, n);
+            addText(id);
+            return;
+        }
+        char id[16];
+        int used = 0;
+        for (auto [p, n] : parts) {
+            TrimBlanks(p, n);
+            std::copy(p, p + n, id + used);
+            used += int(n);
+        }
+        addAscii(id, used);
     };
     switch (digitOrZero(tp, tn)) {
     case 0: // no document: both empty
@@ -152,9 +157,14 @@ void ListRow::addDocument(const char *line, qsizetype length, bool ascii)
 
 void ListRow::addAddress(const char *line, qsizetype length)
 {
+    // The address fields lie in bytes 265 to 377: decoded once (one character per byte), each
+    // field is a view of them.
+    constexpr int kFirst = 265, kLast = 377;
+    const auto [ap, an] = Cut(line, length, kFirst, kLast - kFirst + 1);
+    const QString decoded = util::FromCp1252(ap, an);
     auto text = [&](int pos, int width) {
         auto [p, n] = Cut(line, length, pos, width);
-        return util::FromCp1252(p, n);
+        return QStringView(decoded).sliced(p - ap, n);
     };
     const QString kind = lists::NumberKind(text(350, 1), text(361, 3), text(364, 1));
     const QString address = util::ComposeAddress(

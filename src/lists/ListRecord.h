@@ -32,6 +32,6 @@ const QStringList &ListColumns();
 // Number kind of an address from the numbering code (one character) and the kilometre and
 // hectometre as read: "N" when the code holds 1 or 2, "S" for code 0 without kilometre and
 // hectometre, "K" for code 0 with them, a blank otherwise.
-QString NumberKind(const QString &code, const QString &kilometre, const QString &hectometre);
+QString NumberKind(QStringView code, QStringView kilometre, QStringView hectometre);
 
 } // namespace lists

@@ -170,9 +170,9 @@ QString util::MaskIdentifier(const QString &kind, const QString &identifier, int
     return out;
 }
 
-QString util::NumberKindText(const QString &kind)
+QString util::NumberKindText(QStringView kind)
 {
-    const QString k = TrimBoth(kind);
+    const QStringView k = TrimmedView(kind);
     if (k == QLatin1String("N"))
         return QStringLiteral("Nº");
     if (k == QLatin1String("S"))
@@ -184,9 +184,9 @@ QString util::NumberKindText(const QString &kind)
     return QString();
 }
 
-QString util::StreetNumberText(const QString &kind, qint64 number)
+QString util::StreetNumberText(QStringView kind, qint64 number)
 {
-    if (TrimBoth(kind) != QLatin1String("K"))
+    if (TrimmedView(kind) != QLatin1String("K"))
         return FitWidth(QString::number(number), 6, QLatin1Char('0'), true);
     // Kilometres: number / 1000 with the decimal comma and no trailing zeros.
     const quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
@@ -199,55 +199,70 @@ QString util::StreetNumberText(const QString &kind, qint64 number)
     return number < 0 ? QLatin1Char('-') + text : text;
 }
 
-QString util::ComposeAddress(const QString &streetType, const QString &secondText,
-                             const QString &streetName, bool includeSecond, int nameLengthLimit,
-                             const QString &door, const QString &floor, const QString &staircase,
-                             const QString &portal, const QString &block, const QString &qualifier,
-                             qint64 number, const QString &numberKind)
+QString util::ComposeAddress(QStringView streetType, QStringView secondText,
+                             QStringView streetName, bool includeSecond, int nameLengthLimit,
+                             QStringView door, QStringView floor, QStringView staircase,
+                             QStringView portal, QStringView block, QStringView qualifier,
+                             qint64 number, QStringView numberKind)
 {
+    // Built in one text: a list load composes one address per line.
     QString out;
+    out.reserve(128);
     bool appended = false;
-    auto append = [&](const QString &piece) {
+    // Starts a piece: one blank after the piece before it.
+    auto next = [&] {
         if (appended)
             out += QLatin1Char(' ');
-        out += piece;
         appended = true;
     };
-    auto clean = [](const QString &s) { return UpperEs(TrimBoth(s)); };
+    // Adds the text trimmed and in capitals.
+    auto clean = [&](QStringView s) { AppendUpperEs(out, TrimmedView(s)); };
 
-    const QString type = clean(streetType);
-    const QString second = clean(secondText);
-    QString name = clean(streetName);
-    const QString floorText = clean(floor);
-    const QString doorText = clean(door);
-    if (!type.isEmpty())
-        append(type);
-    if (includeSecond && !second.isEmpty())
-        append(second);
-    if (!name.isEmpty()) {
-        if (nameLengthLimit > 0)
-            name = name.left(nameLengthLimit);
-        append(name);
+    const QStringView type = TrimmedView(streetType);
+    const QStringView second = TrimmedView(secondText);
+    const QStringView name = TrimmedView(streetName);
+    const QStringView floorText = TrimmedView(floor);
+    const QStringView doorText = TrimmedView(door);
+    if (!type.isEmpty()) {
+        next();
+        clean(type);
     }
-    append(NumberKindText(numberKind));
+    if (includeSecond && !second.isEmpty()) {
+        next();
+        clean(second);
+    }
+    if (!name.isEmpty()) {
+        next();
+        clean(nameLengthLimit > 0 ? name.left(nameLengthLimit) : name);
+    }
+    next();
+    out += NumberKindText(numberKind);
     // Kilometre points keep their leading "0" ("0,5"); a zero number gives no digits.
-    const bool kilometres = TrimBoth(numberKind) == QLatin1String("K");
-    QString digits = StreetNumberText(numberKind, number);
-    digits = (kilometres && number != 0) ? digits : StripLeadingZeros(digits);
-    append(digits + clean(qualifier));
-    if (!IsBlank(block))
-        append(QStringLiteral("Bl ") + clean(block));
-    if (!IsBlank(portal))
-        append(QStringLiteral("Por ") + clean(portal));
-    if (!IsBlank(staircase))
-        append(QStringLiteral("Esc ") + clean(staircase));
-    if (!floorText.isEmpty())
-        append(floorText);
+    const bool kilometres = TrimmedView(numberKind) == QLatin1String("K");
+    const QString digits = StreetNumberText(numberKind, number);
+    next();
+    out += (kilometres && number != 0) ? digits : StripLeadingZeros(digits);
+    clean(qualifier);
+    const std::pair<QLatin1String, QStringView> labelled[] = {
+        {QLatin1String("Bl "), block}, {QLatin1String("Por "), portal},
+        {QLatin1String("Esc "), staircase}};
+    for (const auto &[label, text] : labelled) {
+        if (!IsBlank(text)) {
+            next();
+            out += label;
+            clean(text);
+        }
+    }
+    if (!floorText.isEmpty()) {
+        next();
+        clean(floorText);
+    }
     if (!doorText.isEmpty()) {
         if (!floorText.isEmpty())
-            out += QLatin1Char('-') + doorText;
+            out += QLatin1Char('-');
         else
-            append(doorText);
+            next();
+        clean(doorText);
     }
     return out;
 }

@@ -17,12 +17,12 @@ int MunicipalityCheckDigit(const QString &fiveDigits);
 QString CodeWithCheckDigit(const QString &text, int width, const QString &prefix);
 // Keeps `count` random characters of the identifier in place and masks the rest with '*'.
 QString MaskIdentifier(const QString &kind, const QString &identifier, int count);
-QString NumberKindText(const QString &kind);
-QString StreetNumberText(const QString &kind, qint64 number);
-QString ComposeAddress(const QString &streetType, const QString &secondText,
-                       const QString &streetName, bool includeSecond, int nameLengthLimit,
-                       const QString &door, const QString &floor, const QString &staircase,
-                       const QString &portal, const QString &block, const QString &qualifier,
-                       qint64 number, const QString &numberKind);
+QString NumberKindText(QStringView kind);
+QString StreetNumberText(QStringView kind, qint64 number);
+QString ComposeAddress(QStringView streetType, QStringView secondText, QStringView streetName,
+                       bool includeSecond, int nameLengthLimit, QStringView door,
+                       QStringView floor, QStringView staircase, QStringView portal,
+                       QStringView block, QStringView qualifier, qint64 number,
+                       QStringView numberKind);
 
 } // namespace util

@@ -4,14 +4,8 @@
 
 void RowCells::addBytes(const char *bytes, qsizetype n, bool trimmed, bool ascii)
 {
-    if (trimmed) {
-        while (n > 0 && *bytes == ' ') {
-            ++bytes;
-            --n;
-        }
-        while (n > 0 && bytes[n - 1] == ' ')
-            --n;
-    }
+    if (trimmed)
+        TrimBlanks(bytes, n);
     const int offset = int(m_buffer.size());
     if (ascii || AsciiOnly(bytes, n))
         m_buffer.append(bytes, size_t(n));

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,10 +21,17 @@ public:
     // True when every byte is below 0x80 (the same in ASCII, Windows-1252 and UTF-8).
     static bool AsciiOnly(const char *p, qsizetype n)
     {
-        unsigned char any = 0;
-        for (qsizetype i = 0; i < n; ++i)
+        // Eight bytes at a time: a whole line is checked for every row loaded.
+        quint64 any = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            any |= word;
+        }
+        for (; i < n; ++i)
             any |= static_cast<unsigned char>(p[i]);
-        return any < 0x80;
+        return (any & 0x8080808080808080ULL) == 0;
     }
 
     // The bytes of the field at 1-based `pos` that lie within the line (a field past the end
@@ -35,6 +43,14 @@ public:
         if (start >= length)
             return {line + length, 0};
         return {line + start, qMin<qsizetype>(width, length - start)};
+    }
+    // Leaves out the blanks on both sides of the bytes.
+    static void TrimBlanks(const char *&p, qsizetype &n)
+    {
+        while (n > 0 && *p == ' ')
+            ++p, --n;
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
     }
     static bool BlankOnly(const char *p, qsizetype n)
     {

@@ -13,7 +13,7 @@ bool isAsciiDigit(QChar c)
 
 } // namespace
 
-QString util::TrimBoth(const QString &text)
+QStringView util::TrimmedView(QStringView text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -21,12 +21,18 @@ QString util::TrimBoth(const QString &text)
         ++first;
     while (last > first && text.at(last - 1) == kBlank)
         --last;
-    return text.mid(first, last - first);
+    return text.sliced(first, last - first);
 }
 
-bool util::IsBlank(const QString &text)
+QString util::TrimBoth(const QString &text)
 {
-    return TrimBoth(text).isEmpty();
+    const QStringView trimmed = TrimmedView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+bool util::IsBlank(QStringView text)
+{
+    return TrimmedView(text).isEmpty();
 }
 
 QString util::RepeatChar(QChar c, int count)
@@ -104,9 +110,9 @@ QString util::StripLeadingZeros(const QString &text)
     return trimmed.mid(i);
 }
 
-qint64 util::ToIntOrZero(const QString &text)
+qint64 util::ToIntOrZero(QStringView text)
 {
-    const QString trimmed = TrimBoth(text);
+    const QStringView trimmed = TrimmedView(text);
     qsizetype i = 0;
     if (!trimmed.isEmpty() &&
         (trimmed.at(0) == QLatin1Char('+') || trimmed.at(0) == QLatin1Char('-')))
@@ -131,20 +137,29 @@ QString util::ScrambleKey(const QString &text)
     return FromCp1252(bytes);
 }
 
-QString util::UpperEs(const QString &text)
+QString util::UpperEs(QStringView text)
 {
-    QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out.at(i);
+    QString out;
+    AppendUpperEs(out, text);
+    return out;
+}
+
+void util::AppendUpperEs(QString &out, QStringView text)
+{
+    qsizetype i = out.size();
+    out.resize(i + text.size());
+    QChar *dst = out.data();
+    for (const QChar c : text) {
+        QChar upper = c;
         if (c.unicode() < 0x80) {
             if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                out[i] = QChar(c.unicode() - 0x20);
-            continue;
+                upper = QChar(c.unicode() - 0x20);
+        } else {
+            // Keep the text single-byte: a capital with no Windows-1252 byte (µ) is not used.
+            upper = c.toUpper();
+            if (upper != c && ToCp1252(QString(upper)) == "?")
+                upper = c;
         }
-        // Keep the text single-byte: a capital with no Windows-1252 byte (µ) is not used.
-        const QChar upper = c.toUpper();
-        if (upper != c && ToCp1252(QString(upper)) != "?")
-            out[i] = upper;
+        dst[i++] = upper;
     }
-    return out;
 }

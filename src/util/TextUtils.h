@@ -7,7 +7,9 @@
 namespace util {
 
 QString TrimBoth(const QString &text);
-bool IsBlank(const QString &text);
+// The text without its blanks on both sides, as a view of it.
+QStringView TrimmedView(QStringView text);
+bool IsBlank(QStringView text);
 QString RepeatChar(QChar c, int count);
 QString PadLeftWith(const QString &text, QChar c, int width);
 QString PadLeftSpaces(int width);
@@ -19,13 +21,15 @@ QString ProperCase(const QString &text);
 bool ContainsAnyChar(const QString &text, const QString &set);
 QString DigitsOnly(const QString &text);
 QString StripLeadingZeros(const QString &text);
-qint64 ToIntOrZero(const QString &text);
+qint64 ToIntOrZero(QStringView text);
 template <typename T> T IfThen(bool flag, const T &ifTrue, const T &ifFalse)
 {
     return flag ? ifTrue : ifFalse;
 }
 QString ScrambleKey(const QString &text);
 // Capitals of every letter, accented vowels and ñ included.
-QString UpperEs(const QString &text);
+QString UpperEs(QStringView text);
+// Appends UpperEs(text) to `out`.
+void AppendUpperEs(QString &out, QStringView text);
 
 } // namespace util
