@@ -2,6 +2,12 @@
 
 #include "store/Schema.h"
 
+#include <sqlite3.h>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Page cache of the table while the rows go in, and while its indexes are built: the index
@@ -61,12 +67,33 @@ void BulkInsert::restoreCache() noexcept
     }
 }
 
+void BulkInsert::startWriteback() const noexcept
+{
+#ifdef Q_OS_LINUX
+    // Pages the engine has already written to the file only: the journal's order is kept.
+    const QByteArray schema = m_schema.toUtf8();
+    const char *path = sqlite3_db_filename(m_db.handle(), schema.constData());
+    if (!path || !*path)
+        return;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+#endif
+}
+
 void BulkInsert::buildIndexes()
 {
     m_insert = Statement();
     m_db.exec(QStringLiteral("PRAGMA %1.cache_size=-%2").arg(m_schema).arg(kIndexCacheKb));
-    for (const QString &sql : store::CreateIndexSql(store::Table(m_table)))
+    // The disk writes what the rows (then each index) left in the file while the next index
+    // is built.
+    for (const QString &sql : store::CreateIndexSql(store::Table(m_table))) {
+        startWriteback();
         m_db.exec(sql);
+    }
+    startWriteback();
 }
 
 void BulkInsert::finish()

@@ -99,6 +99,9 @@ public:
 private:
     static constexpr qint64 kCountEveryMs = 50;
     void buildIndexes();
+    // Asks the system to start writing the table file's changed pages to the disk now, while
+    // the work goes on, so that the commit has less to wait for. Changes nothing else.
+    void startWriteback() const noexcept;
     void restoreCache() noexcept;
 
     Database &m_db;
