@@ -49,13 +49,6 @@ struct StoredRow
     int size(qsizetype i) const { return cell(i).second; }
 };
 
-double seconds(QElapsedTimer &t)
-{
-    const double s = t.nsecsElapsed() / 1e9;
-    t.restart();
-    return s;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -99,7 +92,7 @@ int main(int argc, char *argv[])
     }
     const qsizetype rows = qsizetype(parsed.rowStart.size());
     std::printf("parse %lld lines into memory:  %6.2f s\n", static_cast<long long>(rows),
-                seconds(t));
+                t.restart() / 1000.0);
 
     const QString folder = QString::fromLocal8Bit(argv[2]);
     QDir(folder).removeRecursively();
@@ -107,7 +100,7 @@ int main(int argc, char *argv[])
     Store store(folder);
     store.open();
     NullProgress progress;
-    seconds(t);
+    t.restart();
     {
         BulkInsert bulk(store.db(), QStringLiteral("cinta1"), lists::ListColumns(), progress);
         const int order = int(lists::ListColumns().size());
@@ -116,9 +109,9 @@ int main(int argc, char *argv[])
             bulk.insert().bindInt(order, r + 1);
             bulk.add();
         }
-        const double insert = seconds(t);
+        const double insert = t.restart() / 1000.0;
         bulk.finish();
-        const double finish = seconds(t);
+        const double finish = t.restart() / 1000.0;
         std::printf("add the rows:                   %6.2f s\n"
                     "build the indexes and commit:   %6.2f s\n"
                     "the store's share of the load:  %6.2f s\n",
