@@ -18,6 +18,8 @@ void createTableFile(const QString &path, const TableDef &t)
     QFile::remove(path + QStringLiteral("-journal"));
     Database db;
     db.open(path);
+    if (t.pageSize > 0)
+        db.exec(QStringLiteral("PRAGMA page_size=%1").arg(t.pageSize));
     db.exec(store::CreateTableSql(t, QStringLiteral("main")));
     for (const QString &sql : store::CreateIndexSql(t, QStringLiteral("main")))
         db.exec(sql);

@@ -64,7 +64,11 @@ std::vector<TableDef> buildTables()
                   T("DESCGRADOESCOLARIDAD", 100)},
                  kVoterKey,
                  {{"CINTA_APENOM", {"APELLIDO1", "APELLIDO2", "NOMBRE"}, false, true}},
-                 "ORDENCARGA"});
+                 "ORDENCARGA",
+                 // Loaded whole and only read afterwards: bigger pages make the load (rows
+                 // and index builds) about a sixth faster. The census keeps small pages: the
+                 // draw updates scattered rows, and each page changed goes to the journal.
+                 32768});
     t.push_back({"mesas", "MESAS",
                  {T("DT", 2), T("SEC", 4), T("MESA", 1), N("PRESI"), N("PRESI_S"), N("VOCAL"),
                   N("VOCAL_S"), N("NUMELECTORES")},

@@ -39,6 +39,8 @@ struct TableDef
     // A whole-number field unique by construction that is stored as the row id (the voters'
     // load order): looking a row up by it needs no index of its own.
     QString rowIdField = {};
+    // Bytes of a page of the table's file when it is created; 0 for the engine's default.
+    int pageSize = 0;
 
     QString fileName() const { return fileStem + QStringLiteral(".DB"); }
     QString schemaName() const { return QStringLiteral("t_") + name.toLower(); }
