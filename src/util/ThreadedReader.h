@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBatches = 4;
+    static constexpr size_t kBatches = 16;
     static constexpr size_t kRowsPerBatch = 1024;
 
     Batch *takeFree()
