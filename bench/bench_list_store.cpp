@@ -31,7 +31,7 @@ struct ParsedRows
     int cellsPerRow = 0;
 };
 
-// One stored row as BulkInsert::bindCells reads it.
+// One stored row as BulkInsert::RowValues::addCells reads it.
 struct StoredRow
 {
     const ParsedRows *rows;
@@ -103,11 +103,19 @@ int main(int argc, char *argv[])
     t.restart();
     {
         BulkInsert bulk(store.db(), QStringLiteral("cinta1"), lists::ListColumns(), progress);
-        const int order = int(lists::ListColumns().size());
-        for (qsizetype r = 0; r < rows; ++r) {
-            bulk.bindCells(StoredRow{&parsed, r});
-            bulk.insert().bindInt(order, r + 1);
-            bulk.add();
+        // In statements of 1,024 rows, as the load adds the reader's batches.
+        for (qsizetype first = 0; first < rows; first += 1024) {
+            qsizetype r = first;
+            const qsizetype end = qMin(rows, first + 1024);
+            bulk.addRows([&](BulkInsert::RowValues &values) {
+                if (r == end)
+                    return false;
+                values.clear();
+                values.addCells(StoredRow{&parsed, r});
+                values.addNumber(r + 1);
+                ++r;
+                return true;
+            });
         }
         const double insert = t.restart() / 1000.0;
         bulk.finish();

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <array>
 #include <cstdio>
 #include <optional>
 
@@ -214,9 +215,8 @@ CensusLoader::FileOutcome CensusLoader::loadFile(Database &target, const QString
         ThreadedReader<CensusRow> reader(path, order + 1);
         bulk.emplace(target, QStringLiteral("cinta"), census::CensusColumns(), m_progress);
         // NUMSORTEO and ORDENCARGA, the two columns after the row's cells.
-        const auto numbers = [](const CensusRow &row, Statement &insert) {
-            insert.bindInt(int(row.count()) + 1, 0);
-            insert.bindInt(int(row.count()) + 2, row.loadOrder());
+        const auto numbers = [](const CensusRow &row) {
+            return std::array<qint64, 2>{0, row.loadOrder()};
         };
         qint64 last = order;
         const bool whole = bulk->addAll(reader, numbers, last);

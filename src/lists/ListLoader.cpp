@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -72,9 +73,9 @@ ListLoadResult ListLoader::load(const QString &chosen)
         ThreadedReader<ListRow> reader(path, 1);
         bulk.emplace(db, QStringLiteral("cinta1"), lists::ListColumns(), m_progress);
         db.exec(QStringLiteral("DELETE FROM cinta1"));
-        const int order = int(lists::ListColumns().size());
-        const auto loadOrder = [order](const ListRow &row, Statement &insert) {
-            insert.bindInt(order, row.loadOrder());
+        // ORDENCARGA, the column after the row's cells.
+        const auto loadOrder = [](const ListRow &row) {
+            return std::array<qint64, 1>{row.loadOrder()};
         };
         qint64 last = 0;
         result.badLength = !bulk->addAll(reader, loadOrder, last);

@@ -2,6 +2,8 @@
 
 #include "store/Schema.h"
 
+#include <exception>
+#include <stdexcept>
 #include <sqlite3.h>
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -14,6 +16,156 @@ namespace {
 // sorter runs faster with a small cache (its runs stay in the CPU caches).
 constexpr int kInsertCacheKb = 131072;
 constexpr int kIndexCacheKb = 32768;
+
+// The rows of one addRows() call as the engine reads them: the table-valued function
+// `bulk_rows(feed)` with columns c0, c1, ... and the feed as its hidden argument.
+constexpr const char *kModule = "bulk_rows";
+constexpr const char *kFeedType = "BulkInsert::Feed";
+constexpr int kFeedColumn = BulkInsert::RowValues::kMaxColumns;
+
+struct Feed
+{
+    const BulkInsert::NextRow *next = nullptr;
+    BulkInsert::RowValues values;
+    qint64 rows = 0;
+    std::exception_ptr error; // thrown by `next`: the rows end there
+};
+
+struct Cursor
+{
+    sqlite3_vtab_cursor base{};
+    Feed *feed = nullptr;
+    bool atEnd = true;
+};
+
+void advance(Cursor *c)
+{
+    try {
+        c->atEnd = !(*c->feed->next)(c->feed->values);
+    } catch (...) {
+        c->feed->error = std::current_exception();
+        c->atEnd = true;
+    }
+    if (!c->atEnd)
+        ++c->feed->rows;
+}
+
+int rowsConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **table, char **)
+{
+    QByteArray sql = "CREATE TABLE x(";
+    for (int i = 0; i < kFeedColumn; ++i)
+        sql += "c" + QByteArray::number(i) + ",";
+    sql += "feed HIDDEN)";
+    const int rc = sqlite3_declare_vtab(db, sql.constData());
+    if (rc != SQLITE_OK)
+        return rc;
+    *table = static_cast<sqlite3_vtab *>(sqlite3_malloc(sizeof(sqlite3_vtab)));
+    if (!*table)
+        return SQLITE_NOMEM;
+    **table = {};
+    return SQLITE_OK;
+}
+
+int rowsDisconnect(sqlite3_vtab *table)
+{
+    sqlite3_free(table);
+    return SQLITE_OK;
+}
+
+// Readable only with its feed: `bulk_rows(?)`.
+int rowsBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
+{
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto &c = info->aConstraint[i];
+        if (c.iColumn == kFeedColumn && c.op == SQLITE_INDEX_CONSTRAINT_EQ && c.usable) {
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->aConstraintUsage[i].omit = 1;
+            info->estimatedCost = 1;
+            return SQLITE_OK;
+        }
+    }
+    return SQLITE_CONSTRAINT;
+}
+
+int rowsOpen(sqlite3_vtab *, sqlite3_vtab_cursor **cursor)
+{
+    *cursor = &(new Cursor)->base;
+    return SQLITE_OK;
+}
+
+int rowsClose(sqlite3_vtab_cursor *cursor)
+{
+    delete reinterpret_cast<Cursor *>(cursor);
+    return SQLITE_OK;
+}
+
+int rowsFilter(sqlite3_vtab_cursor *cursor, int, const char *, int argc, sqlite3_value **argv)
+{
+    auto *c = reinterpret_cast<Cursor *>(cursor);
+    c->feed = argc == 1 ? static_cast<Feed *>(sqlite3_value_pointer(argv[0], kFeedType)) : nullptr;
+    if (!c->feed)
+        return SQLITE_MISUSE;
+    advance(c);
+    return SQLITE_OK;
+}
+
+int rowsNext(sqlite3_vtab_cursor *cursor)
+{
+    advance(reinterpret_cast<Cursor *>(cursor));
+    return SQLITE_OK;
+}
+
+int rowsAtEnd(sqlite3_vtab_cursor *cursor)
+{
+    return reinterpret_cast<Cursor *>(cursor)->atEnd;
+}
+
+// The text stays where the caller keeps it until its addRows() returns.
+int rowsColumn(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int i)
+{
+    const BulkInsert::RowValues &values = reinterpret_cast<Cursor *>(cursor)->feed->values;
+    if (i >= values.count()) {
+        sqlite3_result_null(context);
+        return SQLITE_OK;
+    }
+    const BulkInsert::RowValues::Value &v = values.at(i);
+    switch (v.kind) {
+    case BulkInsert::RowValues::Kind::Text:
+        sqlite3_result_text(context, v.text, v.size, SQLITE_STATIC);
+        break;
+    case BulkInsert::RowValues::Kind::Number:
+        sqlite3_result_int64(context, v.number);
+        break;
+    case BulkInsert::RowValues::Kind::Null:
+        sqlite3_result_null(context);
+        break;
+    }
+    return SQLITE_OK;
+}
+
+int rowsRowId(sqlite3_vtab_cursor *cursor, sqlite3_int64 *id)
+{
+    *id = reinterpret_cast<Cursor *>(cursor)->feed->rows;
+    return SQLITE_OK;
+}
+
+// Eponymous only (no xCreate): used as a table-valued function, never stored in a schema.
+sqlite3_module rowsModule()
+{
+    sqlite3_module m{};
+    m.xConnect = rowsConnect;
+    m.xBestIndex = rowsBestIndex;
+    m.xDisconnect = rowsDisconnect;
+    m.xOpen = rowsOpen;
+    m.xClose = rowsClose;
+    m.xFilter = rowsFilter;
+    m.xNext = rowsNext;
+    m.xEof = rowsAtEnd;
+    m.xColumn = rowsColumn;
+    m.xRowid = rowsRowId;
+    return m;
+}
+const sqlite3_module kRowsModule = rowsModule();
 
 } // namespace
 
@@ -33,12 +185,19 @@ BulkInsert::BulkInsert(Database &db, const QString &table, const QStringList &co
         m_tx = std::make_unique<Transaction>(m_db);
         for (const QString &name : store::IndexNames(store::Table(m_table)))
             m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(m_schema, name));
-        QStringList marks;
+        if (columns.size() > RowValues::kMaxColumns)
+            throw std::logic_error("BulkInsert: more columns than a row holds");
+        const int rc = sqlite3_create_module_v2(m_db.handle(), kModule, &kRowsModule, nullptr,
+                                                nullptr);
+        if (rc != SQLITE_OK)
+            throw StoreError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+        QStringList values;
         for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        m_insert = m_db.prepare(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(m_table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            values << QStringLiteral("c%1").arg(i);
+        m_insert = m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4(?)")
+                                    .arg(m_table, columns.join(QLatin1Char(',')),
+                                         values.join(QLatin1Char(',')),
+                                         QLatin1String(kModule)));
     } catch (...) {
         m_tx.reset();
         restoreCache();
@@ -65,6 +224,20 @@ void BulkInsert::restoreCache() noexcept
     } catch (const StoreError &) {
         // Only the page cache stays larger than usual; the rows are as committed.
     }
+}
+
+void BulkInsert::addRows(const NextRow &next)
+{
+    Feed feed;
+    feed.next = &next;
+    const int rc = sqlite3_bind_pointer(m_insert.handle(), 1, &feed, kFeedType, nullptr);
+    if (rc != SQLITE_OK)
+        throw StoreError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+    m_insert.run();
+    m_insert.rewind();
+    m_added += feed.rows;
+    if (feed.error)
+        std::rethrow_exception(feed.error);
 }
 
 void BulkInsert::startWriteback() const noexcept

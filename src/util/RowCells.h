@@ -1,5 +1,5 @@
 #pragma once
-// The cells of one loaded row as UTF-8 texts ready to bind (BulkInsert::bindCells): each cell
+// The cells of one loaded row as UTF-8 texts ready to store (BulkInsert::RowValues): each cell
 // is a slice of one buffer, or null. The rows of the census and list loaders build on it.
 // Bytes of a line are Windows-1252: a cell is cut first, then decoded.
 
