@@ -29,7 +29,7 @@ template <typename T> T IfThen(bool flag, const T &ifTrue, const T &ifFalse)
 QString ScrambleKey(const QString &text);
 // Capitals of every letter, accented vowels and ñ included.
 QString UpperEs(QStringView text);
-// Appends UpperEs(text) to `out`.
+// Appends UpperEs(text) to `out` (`text` must not be a view of `out`).
 void AppendUpperEs(QString &out, QStringView text);
 
 } // namespace util
