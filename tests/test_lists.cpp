@@ -355,6 +355,39 @@ private Q_SLOTS:
         QVERIFY(m_ui.messages[1].text.contains("folder.txt"));
     }
 
+    void rowRefusedByTheTable_data()
+    {
+        QTest::addColumn<QString>("raise");
+        QTest::addColumn<int>("kept");
+        // The table refuses the third row: the two before it stay.
+        QTest::newRow("row refused") << "ABORT" << 2;
+        // The engine gives up the whole transaction: nothing is written outside it.
+        QTest::newRow("transaction given up") << "ROLLBACK" << 0;
+    }
+    void rowRefusedByTheTable()
+    {
+        QFETCH(QString, raise);
+        QFETCH(int, kept);
+        const QString templateFile = m_dir.path() + "/prog/FICHEROS/CINTA1.DB";
+        {
+            Database t;
+            t.open(templateFile);
+            t.exec("CREATE TRIGGER boom BEFORE INSERT ON cinta1 WHEN NEW.NIE LIKE 'BOOM%' "
+                   "BEGIN SELECT RAISE(" + raise + ",'boom'); END");
+        }
+        const ListLoadResult r = load(
+            writeFile(path("boom.txt"), {voter(), voter(), voter({"404=BOOM"}), voter()}));
+        {
+            Database t;
+            t.open(templateFile);
+            t.exec("DROP TRIGGER boom");
+        }
+        m_store->db().exec("DROP TRIGGER IF EXISTS t_cinta1.boom");
+        QVERIFY(r.failed);
+        QCOMPARE(rows(), kept);
+        QCOMPARE(m_ui.messages.last().kind, QString("error"));
+    }
+
     void computedFields_data()
     {
         QTest::addColumn<QStringList>("changes");

@@ -245,6 +245,11 @@ void BulkInsert::addRows(const NextRow &next)
         std::rethrow_exception(feed.error);
 }
 
+bool BulkInsert::transactionOpen() const
+{
+    return sqlite3_get_autocommit(m_db.handle()) == 0;
+}
+
 void BulkInsert::startWriteback() const noexcept
 {
 #ifdef Q_OS_LINUX

@@ -123,7 +123,11 @@ public:
                 addRange(0, batch->used);
             } catch (const StoreError &) {
                 // A failed statement adds none of its rows: again one row per statement, so
-                // that the rows before the one that fails stay added.
+                // that the rows before the one that fails stay added. Not when the engine
+                // has given up the whole transaction (a failing disk): nothing is left to add
+                // to.
+                if (!transactionOpen())
+                    throw;
                 for (qsizetype r = 0; r < batch->used; ++r)
                     addRange(r, r + 1);
             }
@@ -155,6 +159,8 @@ public:
 private:
     static constexpr qint64 kCountEveryMs = 50;
     void buildIndexes();
+    // False once the engine has rolled back the road's transaction by itself.
+    bool transactionOpen() const;
     // Asks the system to start writing the table file's changed pages to the disk now, while
     // the work goes on, so that the commit has less to wait for. Changes nothing else.
     void startWriteback() const noexcept;
