@@ -95,12 +95,6 @@ Statement &Statement::bindText(int index, const char *utf8, int bytes)
     return *this;
 }
 
-Statement &Statement::bindTextRef(int index, const char *utf8, int bytes)
-{
-    check(sqlite3_bind_text(m_stmt, index, utf8, bytes, SQLITE_STATIC));
-    return *this;
-}
-
 Statement &Statement::bindInt(int index, qint64 value)
 {
     check(sqlite3_bind_int64(m_stmt, index, value));

@@ -42,8 +42,6 @@ public:
     Statement &bind(const QString &name, const QVariant &value);
     Statement &bind(int index, const QVariant &value); // 1-based
     Statement &bindText(int index, const char *utf8, int bytes); // copied by SQLite
-    // Not copied: the text must stay as it is until the statement is reset or bound again.
-    Statement &bindTextRef(int index, const char *utf8, int bytes);
     Statement &bindInt(int index, qint64 value);
     Statement &bindNull(int index);
     void bindAll(const QVariantMap &params);
