@@ -87,8 +87,10 @@ void printHelp(QTextStream &out)
     for (const CliCommand &c : kCommands)
         out << "  " << c.synopsis << "\n";
     out << "\nOpciones:\n"
-           "  --data CARPETA   carpeta del programa (por omisión la del ejecutable o\n"
-           "                   la variable SORTEO_MESAS_DATA)\n"
+           "  --data CARPETA   carpeta del programa (por omisión la variable\n"
+           "                   SORTEO_MESAS_DATA o la carpeta del ejecutable; si el\n"
+           "                   programa está instalado en una carpeta del sistema,\n"
+           "                   la carpeta de datos del usuario, ~/.local/share/sorteo-mesas)\n"
            "  --yes            responde Sí a todas las preguntas\n"
            "  --help           muestra esta ayuda\n"
            "  --version        muestra la versión\n\n"

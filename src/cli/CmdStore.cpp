@@ -54,6 +54,8 @@ int cli::CmdInit(CliContext &ctx)
         if (const int refused = NewKeyFromUser(ctx, &key))
             return refused;
     }
+    if (store::IsUserDataFolder(ctx.folder))
+        ctx.out << shell::text::UserDataFolderNote(folder) << "\n";
     PrepareProgramFolder(ctx.folder);
     Store store(ctx.folder);
     store.open();

@@ -129,6 +129,17 @@ inline QString FolderMissing(const QString &folder)
                           "Compruebe la opción --data o la variable SORTEO_MESAS_DATA.")
         .arg(folder);
 }
+// Said before the preparation of the user's data folder, used because the program is
+// installed where no data may be kept.
+inline QString UserDataFolderNote(const QString &folder)
+{
+    return QStringLiteral("EL PROGRAMA ESTÁ INSTALADO EN UNA CARPETA DONDE NO SE GUARDAN DATOS.\n"
+                          "Sus tablas, copias de seguridad, Fusion.txt y documentos se guardarán "
+                          "en la carpeta:\n%1\n"
+                          "(para usar otra, ábralo con la opción --data o la variable "
+                          "SORTEO_MESAS_DATA)")
+        .arg(folder);
+}
 inline QString FolderWithoutTables(const QString &folder)
 {
     return QStringLiteral("LA CARPETA DEL PROGRAMA NO TIENE LAS TABLAS INSTALADAS:\n%1\n\n"

@@ -44,7 +44,10 @@ bool OfferFolderPreparation(const QString &folder, Interaction &ui,
     if (missing.isEmpty())
         return true;
     if (!store::HasTableFiles(folder)) {
-        if (!ui.ask(text::FolderTitle(), text::FolderWithoutTables(shown)))
+        QString question = text::FolderWithoutTables(shown);
+        if (store::IsUserDataFolder(folder))
+            question = text::UserDataFolderNote(shown) + QStringLiteral("\n\n") + question;
+        if (!ui.ask(text::FolderTitle(), question))
             return false;
         prepareFolder(folder);
     } else {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -63,6 +64,31 @@ void makeDir(const QString &path)
                              .arg(QDir::toNativeSeparators(path)));
 }
 
+// The folders an installed program's executable lives in: even when writable (by root) they
+// are no place for a town's census.
+bool IsSystemFolder(const QString &dir)
+{
+    static const QStringList system = {QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
+                                       QStringLiteral("/bin"), QStringLiteral("/usr/games"),
+                                       QStringLiteral("/opt")};
+    for (const QString &s : system) {
+        if (dir == s || dir.startsWith(s + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool ExecutableFolderHoldsData(const QString &exeDir)
+{
+    return QFileInfo(exeDir).isWritable() && !IsSystemFolder(exeDir);
+}
+
+QString UserDataFolder()
+{
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return user.isEmpty() ? QString() : QDir::cleanPath(user);
+}
+
 } // namespace
 
 namespace store {
@@ -74,7 +100,20 @@ QString ResolveProgramFolder(const QString &dataOption)
     const QString env = qEnvironmentVariable("SORTEO_MESAS_DATA").trimmed();
     if (!env.isEmpty())
         return QDir::cleanPath(QDir(env).absolutePath());
-    return QDir::cleanPath(QCoreApplication::applicationDirPath());
+    const QString exeDir = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    if (ExecutableFolderHoldsData(exeDir))
+        return exeDir;
+    const QString user = UserDataFolder();
+    if (user.isEmpty())
+        return exeDir;
+    QDir().mkpath(user); // a failure shows as the missing folder at start
+    return user;
+}
+
+bool IsUserDataFolder(const QString &folder)
+{
+    const QString user = UserDataFolder();
+    return !user.isEmpty() && QDir::cleanPath(folder) == user;
 }
 
 bool HasTableFiles(const QString &folder)

@@ -6,8 +6,13 @@
 
 namespace store {
 
-// --data DIR when given, else $SORTEO_MESAS_DATA, else the executable's folder.
+// --data DIR when given, else $SORTEO_MESAS_DATA, else the executable's folder; but when that
+// folder is one the program may not keep data in (not writable, or a system folder such as
+// /usr/bin of an installed program), the user's data folder (AppDataLocation, created here).
 QString ResolveProgramFolder(const QString &dataOption);
+// True when `folder` is the user's data folder chosen above because the executable's folder
+// could not hold the data (the window says so before preparing it).
+bool IsUserDataFolder(const QString &folder);
 // True when any table file exists in the folder.
 bool HasTableFiles(const QString &folder);
 // Creates the folder and its contents. Throws StoreError on failure. Existing table files are
