@@ -189,6 +189,9 @@ private Q_SLOTS:
     void verifiableDrawNeedsSeed();
     void everyRunIsRecorded();
     void verifyReportsSubstitutionsAndChanges();
+    void verifyFindsTampering_data();
+    void verifyFindsTampering();
+    void recordStates();
     void picksUniformAndIndependent_data();
     void picksUniformAndIndependent();
 };
@@ -1048,7 +1051,7 @@ void TestDraw::verifyReportsSubstitutionsAndChanges()
     f.general({{"NUMSORTEOSRESERVA", 2}});
     FixedRandomSource unused;
     QCOMPARE(runVerifiable(f, "bombo 4 8 15 16 23 42", unused).outcome, DrawOutcome::Kept);
-    QList<DrawVerification> v = draw::VerifyDraws(f.db());
+    QList<DrawVerification> v = draw::VerifyDraws(f.db()).checked;
     QCOMPARE(v.size(), 3);
     // The census of the run is the one before it: the stamps of its draws read as not drawn.
     QCOMPARE(v[0].proof.censusFingerprint.size(), 32);
@@ -1068,7 +1071,7 @@ void TestDraw::verifyReportsSubstitutionsAndChanges()
     QCOMPARE(draw::SustituirElector(*f.store, f.ui, mainRow, reserveRow, "PRESIDENTE",
                                     QDate(2024, 5, 10)),
              ReplaceOutcome::Done);
-    v = draw::VerifyDraws(f.db());
+    v = draw::VerifyDraws(f.db()).checked;
     QCOMPARE(v.size(), 3);
     for (const DrawVerification &d : v) {
         QVERIFY2(d.ok(), qPrintable(QString::number(d.proof.draw)));
@@ -1089,7 +1092,7 @@ void TestDraw::verifyReportsSubstitutionsAndChanges()
     f.db().exec(QStringLiteral("UPDATE result SET ORDENCARGA=%1 WHERE rowid=%2")
                     .arg(rows[0].second)
                     .arg(rows[1].first));
-    DrawVerification third = draw::VerifyDraws(f.db(), 3).value(0);
+    DrawVerification third = draw::VerifyDraws(f.db(), 3).checked.value(0);
     QCOMPARE(third.proof.draw, 3);
     QVERIFY(!third.ok());
     QCOMPARE(third.differences(), 2);
@@ -1098,10 +1101,156 @@ void TestDraw::verifyReportsSubstitutionsAndChanges()
     // One more voter excluded after the draw: the census is no longer the draw's.
     f.db().exec("UPDATE cinta SET EXCLUIRSORTEO='S' WHERE ORDENCARGA=(SELECT MIN(ORDENCARGA) "
                 "FROM cinta WHERE numsorteo=0)");
-    for (const DrawVerification &d : draw::VerifyDraws(f.db())) {
+    for (const DrawVerification &d : draw::VerifyDraws(f.db()).checked) {
         QVERIFY(!d.censusMatches);
         QVERIFY(!d.ok());
     }
+}
+
+namespace {
+
+// A verifiable run of three draws over two stations, with the first titular president of
+// station A replaced by his proposed reserve of draw 2.
+void verifiedAndSubstituted(Fixture &f)
+{
+    verifiableFolder(f);
+    f.general({{"NUMSORTEOSRESERVA", 2}});
+    FixedRandomSource unused;
+    QCOMPARE(runVerifiable(f, "bombo 4 8 15 16 23 42", unused).outcome, DrawOutcome::Kept);
+    const qint64 mainRow = f.count("SELECT rowid FROM result WHERE numsorteo=1 AND mesa='A' "
+                                   "AND pv='P' AND ts='T'");
+    const MemberPosition main = draw::PositionOf(draw::ReadMemberRow(f.db(), "result", mainRow));
+    f.ui.answers = {true};
+    QCOMPARE(draw::SustituirElector(*f.store, f.ui, mainRow, draw::ProposedReserveRow(f.db(), main),
+                                    "PRESIDENTE", QDate(2024, 5, 10)),
+             ReplaceOutcome::Done);
+    QVERIFY(draw::VerifyDraws(f.db()).ok());
+}
+
+} // namespace
+
+void TestDraw::verifyFindsTampering_data()
+{
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<QString>("announced");
+    QTest::addColumn<int>("draw");       // the draw that fails
+    QTest::addColumn<QString>("place");  // "MESA PV TS ORPV ORTS" of a difference, or empty
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<int>("differences");
+    // A voter of station B never drawn (load orders 101 to 130; draws take 27 of 30 at most).
+    const QString outsider = "(SELECT MIN(ORDENCARGA) FROM cinta WHERE mesa='B' AND numsorteo=0)";
+    const QString firstVocalB = " WHERE numsorteo=1 AND mesa='B' AND pv='V' AND ts='T' AND orpv=1";
+    QTest::newRow("one place of a reserve draw deleted")
+        << QStringList{"DELETE FROM result WHERE numsorteo=3 AND mesa='B' AND pv='V' AND ts='S' "
+                       "AND orpv=2 AND orts=2"}
+        << QString() << 3 << "B V S 2 2" << int(VerifiedPosition::Missing) << 1;
+    QTest::newRow("every member of the main draw deleted")
+        << QStringList{"DELETE FROM result WHERE numsorteo=1"} << QString() << 1 << "A P T 1 1"
+        << int(VerifiedPosition::Missing) << 18;
+    // The place of the reserve member moved to draw 1 stays a substitution.
+    QTest::newRow("every member of a reserve draw deleted")
+        << QStringList{"DELETE FROM result WHERE numsorteo=2"} << QString() << 2 << "B P T 1 1"
+        << int(VerifiedPosition::Missing) << 17;
+    QTest::newRow("a voter slipped into draw 1 as a substitute")
+        << QStringList{"UPDATE result SET FSUSTITUCION='2024-05-10', ORDENCARGA=" + outsider +
+                       firstVocalB}
+        << QString() << 1 << "B V T 1 1" << int(VerifiedPosition::OtherVoter) << 1;
+    QTest::newRow("slipped in with a made-up copy in resultbck")
+        << QStringList{"INSERT INTO resultbck (NUMSORTEO,DISTRITO,SECCION,MESA,PV,TS,AB,ORPV,ORTS,"
+                       "ORDENCARGA) SELECT 2,DISTRITO,SECCION,MESA,PV,TS,AB,ORPV,ORTS," +
+                           outsider + " FROM result" + firstVocalB,
+                       "UPDATE result SET FSUSTITUCION='2024-05-10', ORDENCARGA=" + outsider +
+                           firstVocalB}
+        << QString() << 1 << "B V T 1 1" << int(VerifiedPosition::OtherVoter) << 1;
+    // A reserve member of the same station and role, copied into draw 1 and left in draw 2.
+    const QString reserve = "(SELECT ORDENCARGA FROM result WHERE numsorteo=2 AND mesa='B' AND "
+                            "pv='V' AND ts='T' AND orpv=1)";
+    QTest::newRow("a reserve member in two places")
+        << QStringList{"INSERT INTO resultbck (NUMSORTEO,DISTRITO,SECCION,MESA,PV,TS,AB,ORPV,ORTS,"
+                       "ORDENCARGA) SELECT NUMSORTEO,DISTRITO,SECCION,MESA,PV,TS,AB,ORPV,ORTS,"
+                       "ORDENCARGA FROM result WHERE numsorteo=2 AND mesa='B' AND pv='V' AND "
+                       "ts='T' AND orpv=1",
+                       "UPDATE result SET FSUSTITUCION='2024-05-10', ORDENCARGA=" + reserve +
+                           firstVocalB}
+        << QString() << 1 << "B V T 1 1" << int(VerifiedPosition::Twice) << 1;
+    QTest::newRow("another seed announced") << QStringList{} << "bombo 4 8 15 16 23 43" << 1
+                                            << QString() << 0 << 0;
+}
+
+// Each tampering makes the check fail at the draw and place it touched; the substitution made
+// by the program stays accepted, and draws not touched still agree.
+void TestDraw::verifyFindsTampering()
+{
+    QFETCH(QStringList, sql);
+    QFETCH(QString, announced);
+    QFETCH(int, draw);
+    QFETCH(QString, place);
+    QFETCH(int, reason);
+    QFETCH(int, differences);
+    Fixture f;
+    verifiedAndSubstituted(f);
+    for (const QString &q : sql)
+        f.db().exec(q);
+    const DrawRecordCheck check = draw::VerifyDraws(f.db(), 0, announced);
+    QVERIFY(!check.ok());
+    QCOMPARE(check.checked.size(), 3);
+    for (const DrawVerification &v : check.checked) {
+        if (v.proof.draw != draw) {
+            QVERIFY2(v.ok() || !announced.isEmpty(), qPrintable(QString::number(v.proof.draw)));
+            continue;
+        }
+        QVERIFY(!v.ok());
+        QCOMPARE(v.differences(), differences);
+        QCOMPARE(v.seedMatches, announced.isEmpty());
+        if (place.isEmpty())
+            continue;
+        bool named = false;
+        for (const VerifiedPosition &c : v.changes) {
+            const QString at = QStringLiteral("%1 %2 %3 %4 %5")
+                                   .arg(c.mesa, QChar(c.role), c.titular ? "T" : "S")
+                                   .arg(c.orpv)
+                                   .arg(c.orts);
+            named |= c.kind == VerifiedPosition::Differs && at == place && c.reason == reason;
+        }
+        QVERIFY2(named, qPrintable(place));
+    }
+}
+
+// Every record keeps a state, changed with the tables: a run's records are current, deleting
+// the draws makes them deleted, a later smaller run leaves the old third draw deleted, a run
+// discarded for incidents is annulled.
+void TestDraw::recordStates()
+{
+    Fixture f;
+    verifiableFolder(f);
+    f.general({{"NUMSORTEOSRESERVA", 2}});
+    FixedRandomSource unused;
+    auto states = [&f] {
+        QStringList out;
+        for (const DrawProof &p : draw::ReadDrawProofs(f.db()))
+            out << QStringLiteral("%1 %2").arg(p.draw).arg(p.state);
+        return out.join(',');
+    };
+    QCOMPARE(runVerifiable(f, "uno", unused).outcome, DrawOutcome::Kept);
+    QCOMPARE(states(), "1 current,2 current,3 current");
+    draw::DeleteAllDraws(*f.store);
+    QCOMPARE(states(), "1 deleted,2 deleted,3 deleted");
+    QVERIFY(!draw::VerifyDraws(f.db()).ok());
+    QCOMPARE(draw::VerifyDraws(f.db()).others.size(), 3);
+    f.general({{"NUMSORTEOSRESERVA", 1}});
+    QCOMPARE(runVerifiable(f, "dos", unused).outcome, DrawOutcome::Kept);
+    QCOMPARE(states(), "1 deleted,1 current,2 deleted,2 current,3 deleted");
+    const DrawRecordCheck check = draw::VerifyDraws(f.db());
+    QVERIFY(check.ok());
+    QCOMPARE(check.checked.size(), 2);
+    QCOMPARE(check.checked[0].proof.seed, "dos");
+    // A raised reserve count with a station that runs short: the new run is annulled and the
+    // draws before it, discarded with it, deleted.
+    f.general({{"NUMSORTEOSRESERVA", 3}});
+    f.db().exec("UPDATE mesas SET VOCAL=9 WHERE MESA='B'");
+    QCOMPARE(runVerifiable(f, "tres", unused).outcome, DrawOutcome::Discarded);
+    QCOMPARE(states(), "1 deleted,1 deleted,2 deleted,2 deleted,3 deleted,3 annulled,4 annulled");
+    QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
 }
 
 void TestDraw::picksUniformAndIndependent_data()

@@ -5,6 +5,7 @@
 #include "stations/Stations.h"
 #include "store/AuditLog.h"
 #include "store/BulkInsert.h"
+#include "store/DrawRecordTable.h"
 #include "store/ErrorText.h"
 #include "store/FileOps.h"
 #include "store/FolderLock.h"
@@ -278,6 +279,7 @@ void CensusLoader::swapIn(const QString &path, qint64 cerLastOrder, bool &commit
         db.exec(QStringLiteral("DELETE FROM result"));
         db.exec(QStringLiteral("DELETE FROM resultbck"));
         db.exec(QStringLiteral("DELETE FROM inc"));
+        store::EndCurrentDraws(db, store::DrawSuperseded());
         // The stations count the voters of the CER file.
         stations::RebuildStationsFrom(db, kNewSchema + QStringLiteral(".cinta"), cerLastOrder,
                                       &m_progress);

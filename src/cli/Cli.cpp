@@ -30,7 +30,10 @@ const CliCommand kCommands[] = {
      "                            realiza el sorteo (--check: comprueba sin sortear;\n"
      "                            --seed: sorteo verificable con esa semilla pública)",
      cli::CmdDraw},
-    {"verify", "verify [--draw N]         repite en memoria los sorteos verificables y los compara",
+    {"verify",
+     "verify [--draw N] [--seed TEXTO]\n"
+     "                            repite en memoria los sorteos verificables vigentes y los\n"
+     "                            compara (--seed: la semilla anunciada en público)",
      cli::CmdVerify},
     {"draws", "draws                     sorteos realizados: número, tipo, miembros, sustituciones",
      cli::CmdDraws},

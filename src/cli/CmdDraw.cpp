@@ -196,7 +196,7 @@ int cli::CmdDraw(CliContext &ctx)
             if (i + 1 >= ctx.args.size())
                 return ctx.usage(QStringLiteral("FALTA EL TEXTO DE --seed"));
             mode = DrawMode{true, ctx.args[++i]};
-            if (mode->seed.trimmed().isEmpty())
+            if (draw::TrimSeed(mode->seed).isEmpty())
                 return ctx.usage(QStringLiteral("LA SEMILLA DE --seed ESTÁ EN BLANCO"));
         } else {
             return ctx.usage(QStringLiteral("ARGUMENTO DESCONOCIDO PARA draw: ") + a);
@@ -418,36 +418,72 @@ QString voterText(qint64 ordencarga)
     return ordencarga < 0 ? QStringLiteral("nadie") : QString::number(ordencarga);
 }
 
+QString reasonText(VerifiedPosition::Reason r)
+{
+    switch (r) {
+    case VerifiedPosition::Missing:
+        return QStringLiteral(" (falta el puesto)");
+    case VerifiedPosition::NotDrawn:
+        return QStringLiteral(" (puesto que el sorteo no dio)");
+    case VerifiedPosition::OtherVoter:
+        return QStringLiteral(" (no es un sustituto de un sorteo registrado)");
+    case VerifiedPosition::CopyDiffers:
+        return QStringLiteral(" (su copia en resultbck no es su puesto sorteado)");
+    case VerifiedPosition::Twice:
+        return QStringLiteral(" (ocupa también otro puesto)");
+    case VerifiedPosition::NoReason:
+        break;
+    }
+    return {};
+}
+
+QString recordHead(const DrawProof &p)
+{
+    QString head = QStringLiteral("Sorteo nº %1 - %2").arg(p.draw).arg(draw::DrawKindText(p.draw));
+    head += p.verifiable ? QStringLiteral(" (semilla pública \"%1\", ").arg(p.seed)
+                         : QStringLiteral(" (sorteo ordinario, ");
+    return head + p.at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QLatin1Char(')');
+}
+
 } // namespace
 
 int cli::CmdVerify(CliContext &ctx)
 {
     int only = 0;
+    QString seed;
     for (int i = 0; i < ctx.args.size(); ++i) {
-        bool ok = false;
-        if (ctx.args[i] == QLatin1String("--draw") && i + 1 < ctx.args.size())
+        const QString &a = ctx.args[i];
+        if (a == QLatin1String("--draw") && i + 1 < ctx.args.size()) {
+            bool ok = false;
             only = ctx.args[++i].toInt(&ok);
-        if (!ok || only <= 0)
-            return ctx.usage(QStringLiteral("ARGUMENTO DESCONOCIDO PARA verify: ") +
-                             ctx.args[i]);
+            if (!ok)
+                return ctx.usage(QStringLiteral("NÚMERO DE SORTEO NO VÁLIDO: ") + ctx.args[i]);
+            if (only < 1)
+                return ctx.usage(QStringLiteral("NÚMERO DE SORTEO FUERA DE RANGO: %1 (EL "
+                                                "SORTEO PRINCIPAL ES EL 1, LOS DE RESERVA "
+                                                "LOS SIGUIENTES)")
+                                     .arg(ctx.args[i]));
+        } else if (a == QLatin1String("--seed") && i + 1 < ctx.args.size()) {
+            seed = ctx.args[++i];
+            if (draw::TrimSeed(seed).isEmpty())
+                return ctx.usage(QStringLiteral("LA SEMILLA DE --seed ESTÁ EN BLANCO"));
+        } else {
+            return ctx.usage(QStringLiteral("ARGUMENTO DESCONOCIDO PARA verify: ") + a);
+        }
     }
     auto store = ctx.openStore();
     if (!store)
         return 1;
-    const QList<DrawVerification> checked = draw::VerifyDraws(store->db(), only);
-    if (checked.isEmpty()) {
-        ctx.out << (only > 0 ? QStringLiteral("El sorteo nº %1 no es un sorteo verificable "
-                                              "registrado.\n")
-                                   .arg(only)
-                             : QStringLiteral("No hay sorteos verificables registrados.\n"));
-        return 1;
-    }
-    bool all = true;
-    for (const DrawVerification &v : checked) {
+    const DrawRecordCheck check = draw::VerifyDraws(store->db(), only, seed);
+    for (const DrawVerification &v : check.checked) {
         const DrawProof &p = v.proof;
-        ctx.out << "Sorteo nº " << p.draw << " - " << draw::DrawKindText(p.draw)
-                << " (semilla pública \"" << p.seed << "\", "
-                << p.at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) << ")\n";
+        ctx.out << recordHead(p) << "\n";
+        if (!v.seedMatches)
+            ctx.out << "  LA SEMILLA REGISTRADA NO ES LA ANUNCIADA \"" << draw::TrimSeed(seed)
+                    << "\"\n";
+        if (!v.oneSeed)
+            ctx.out << "  LOS SORTEOS VIGENTES DE ESTA EJECUCIÓN NO TIENEN UNA SOLA SEMILLA NI "
+                       "UNA SOLA FECHA\n";
         if (!v.censusMatches)
             ctx.out << "  EL CENSO NO ES EL DEL SORTEO: su huella es distinta de la registrada "
                     << QString::fromLatin1(p.censusFingerprint.toHex()) << "\n";
@@ -469,10 +505,28 @@ int cli::CmdVerify(CliContext &ctx)
                 ctx.out << "  sustitución posterior al sorteo: " << positionText(c)
                         << ": sorteado " << voterText(c.expected) << now << "\n";
             else
-                ctx.out << "  DIFERENCIA: " << positionText(c) << ": sorteado "
-                        << voterText(c.expected) << now << "\n";
+                ctx.out << "  DIFERENCIA: sorteo nº " << p.draw << ", " << positionText(c)
+                        << ": sorteado " << voterText(c.expected) << now
+                        << reasonText(c.reason) << "\n";
         }
-        all = all && v.ok();
     }
-    return all ? 0 : 1;
+    for (const DrawProof &p : check.others)
+        ctx.out << recordHead(p) << ": "
+                << (p.current() ? QStringLiteral("vigente, sin semilla pública: no se puede "
+                                                 "repetir")
+                                : draw::text::RecordState(p.state) +
+                                      (p.stateAt.isValid()
+                                           ? p.stateAt.toString(
+                                                 QStringLiteral(" (dd/MM/yyyy HH:mm:ss)"))
+                                           : QString()))
+                << "; no se comprueba\n";
+    for (int n : check.unrecorded)
+        ctx.out << "DIFERENCIA: el sorteo nº " << n
+                << " tiene miembros en la tabla y ningún registro vigente\n";
+    if (check.checked.isEmpty())
+        ctx.out << (only > 0 ? QStringLiteral("El sorteo nº %1 no es un sorteo verificable "
+                                              "registrado.\n")
+                                   .arg(only)
+                             : QStringLiteral("No hay sorteos verificables registrados.\n"));
+    return check.ok() ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "draw/DrawTables.h"
 #include "draw/DrawTexts.h"
+#include "store/DrawRecordTable.h"
 #include "store/FileOps.h"
 #include "store/PendingWork.h"
 #include "store/Store.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 
 QString draw::BackupFolderName(const QString &drawDateText, const QDateTime &now)
@@ -110,7 +112,7 @@ BackupCopy draw::CopyDrawBackup(Store &store, Interaction &ui, Progress &progres
 
 void draw::CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bool incidentFlag,
                            const QString &drawDateText, const QDateTime &now,
-                           DrawRunResult &result)
+                           DrawRunResult &result, int firstDraw)
 {
     const BackupCopy copy = CopyDrawBackup(store, ui, progress, drawDateText,
                                            now.isValid() ? now : QDateTime::currentDateTime());
@@ -139,6 +141,8 @@ void draw::CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bo
                                "WHERE numsorteo IS NOT 0 OR fechasorteo IS NOT NULL"));
         BorraResult(db, 0);
         BorraResultBck(db);
+        store::EndCurrentDraws(db, store::DrawAnnulled(), std::max(firstDraw, 1));
+        store::EndCurrentDraws(db, store::DrawDeleted());
         store::ClearPendingWork(db, store::PendingDraw());
         tx.commit();
     }
@@ -151,9 +155,10 @@ void draw::CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bo
 }
 
 QVariantMap draw::PendingDrawData(bool incidentFlag, const QString &drawDateText,
-                                  const QDateTime &now, int currentDraw)
+                                  const QDateTime &now, int currentDraw, int firstDraw)
 {
-    return {{QStringLiteral("incidents"), incidentFlag},
+    return {{QStringLiteral("firstDraw"), firstDraw},
+            {QStringLiteral("incidents"), incidentFlag},
             {QStringLiteral("drawDate"), drawDateText},
             {QStringLiteral("now"), now.toString(Qt::ISODate)},
             {QStringLiteral("currentDraw"), currentDraw}};
@@ -170,7 +175,8 @@ bool draw::FinishInterruptedDraw(Store &store, Interaction &ui, Progress &progre
         QDateTime now = QDateTime::fromString(w.data.value(QStringLiteral("now")).toString(),
                                               Qt::ISODate);
         CompleteDrawRun(store, ui, progress, w.data.value(QStringLiteral("incidents")).toBool(),
-                        w.data.value(QStringLiteral("drawDate")).toString(), now, result);
+                        w.data.value(QStringLiteral("drawDate")).toString(), now, result,
+                        w.data.value(QStringLiteral("firstDraw")).toInt());
         return true;
     }
     return false;

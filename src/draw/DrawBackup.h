@@ -34,13 +34,16 @@ BackupCopy CopyDrawBackup(Store &store, Interaction &ui, Progress &progress,
                           const QString &drawDateText, const QDateTime &now);
 
 // Backup, reopening and verdict; fills `result` (outcome, page, current draw, incidents).
-// The run's pending record (store/PendingWork.h) is removed with the verdict's changes.
+// The run's pending record (store/PendingWork.h) is removed with the verdict's changes; a
+// discarded run's records (draws `firstDraw` on) become annulled and those of earlier runs,
+// discarded with it, deleted (0: every current record annulled).
 void CompleteDrawRun(Store &store, Interaction &ui, Progress &progress, bool incidentFlag,
-                     const QString &drawDateText, const QDateTime &now, DrawRunResult &result);
+                     const QString &drawDateText, const QDateTime &now, DrawRunResult &result,
+                     int firstDraw = 0);
 
 // What the run records, in the transaction of its draws, for its completion.
 QVariantMap PendingDrawData(bool incidentFlag, const QString &drawDateText, const QDateTime &now,
-                            int currentDraw);
+                            int currentDraw, int firstDraw);
 // At start: a run killed after its draws were committed and before its verdict is finished
 // (backup and verdict) and the user told. The caller holds the folder. True when one was.
 bool FinishInterruptedDraw(Store &store, Interaction &ui, Progress &progress);

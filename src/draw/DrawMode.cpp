@@ -2,6 +2,26 @@
 
 #include "store/Database.h"
 
+namespace {
+
+bool isSeedBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x09 && u <= 0x0d) || u == 0x20 || u == 0xa0 || u == 0xfeff;
+}
+
+} // namespace
+
+QString draw::TrimSeed(const QString &seed)
+{
+    qsizetype from = 0, to = seed.size();
+    while (from < to && isSeedBlank(seed.at(from)))
+        ++from;
+    while (to > from && isSeedBlank(seed.at(to - 1)))
+        --to;
+    return seed.mid(from, to - from);
+}
+
 DrawMode draw::ReadDrawMode(Database &db)
 {
     DrawMode mode;

@@ -3,23 +3,13 @@
 #include "draw/DrawSettings.h"
 #include "stations/GeneralData.h"
 #include "store/Database.h"
+#include "store/DrawRecordTable.h"
 #include "store/Store.h"
 
 #include <QCryptographicHash>
 #include <sqlite3.h>
 
 namespace {
-
-const char *const kCreate = "CREATE TABLE IF NOT EXISTS main.draw_record (numsorteo INTEGER "
-                            "PRIMARY KEY, verifiable INTEGER, seed TEXT, census TEXT, "
-                            "settings TEXT, result TEXT, at TEXT, first_draw INTEGER)";
-
-bool hasTable(Database &db)
-{
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master "
-                                    "WHERE type='table' AND name='draw_record'"))
-               .toLongLong() > 0;
-}
 
 // A column as the fixed text forms write it: null as \N, numbers in decimal, texts escaped.
 void appendColumn(QByteArray &line, sqlite3_stmt *st, int i)
@@ -94,20 +84,41 @@ DrawProof fromRow(const Statement &st)
     p.resultFingerprint = QByteArray::fromHex(st.text(5).toLatin1());
     p.at = QDateTime::fromString(st.text(6), Qt::ISODate);
     p.firstDraw = int(st.integer(7));
+    p.state = st.text(8);
+    p.stateAt = QDateTime::fromString(st.text(9), Qt::ISODate);
+    p.id = st.integer(10);
     return p;
 }
 
-const QString kSelect = QStringLiteral(
-    "SELECT numsorteo,verifiable,seed,census,settings,result,at,first_draw FROM "
-    "main.draw_record r WHERE EXISTS (SELECT 1 FROM result WHERE result.numsorteo=r.numsorteo)");
+// The rows with their state; a table made before rows had one reads a row as current while
+// its draw has members in `result`.
+QString selectRecords(Database &db)
+{
+    const QString columns =
+        store::DrawRecordHasStates(db)
+            ? QStringLiteral("state,state_at,id")
+            : QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM result WHERE "
+                             "result.numsorteo=r.numsorteo) THEN 'current' ELSE 'deleted' END "
+                             "AS state,NULL,rowid AS id");
+    return QStringLiteral("SELECT * FROM (SELECT numsorteo,verifiable,seed,census,settings,result,"
+                          "at,first_draw,") +
+           columns + QStringLiteral(" FROM main.draw_record r)");
+}
 
 } // namespace
 
+bool DrawProof::current() const
+{
+    return state == store::DrawCurrent();
+}
+
 std::optional<DrawProof> draw::ReadDrawProof(Database &db, int draw)
 {
-    if (!hasTable(db))
+    if (!store::HasDrawRecordTable(db))
         return std::nullopt;
-    Statement st = db.prepare(kSelect + QStringLiteral(" AND r.numsorteo=?1"));
+    Statement st = db.prepare(selectRecords(db) +
+                              QStringLiteral(" WHERE numsorteo=?1 AND state='current' "
+                                             "ORDER BY id DESC LIMIT 1"));
     st.bindInt(1, draw);
     if (!st.step())
         return std::nullopt;
@@ -122,9 +133,9 @@ std::optional<DrawProof> draw::ReadDrawProof(Store &store, int draw)
 QList<DrawProof> draw::ReadDrawProofs(Database &db)
 {
     QList<DrawProof> out;
-    if (!hasTable(db))
+    if (!store::HasDrawRecordTable(db))
         return out;
-    Statement st = db.prepare(kSelect + QStringLiteral(" ORDER BY r.numsorteo"));
+    Statement st = db.prepare(selectRecords(db) + QStringLiteral(" ORDER BY numsorteo, id"));
     while (st.step())
         out.append(fromRow(st));
     return out;
@@ -132,10 +143,15 @@ QList<DrawProof> draw::ReadDrawProofs(Database &db)
 
 void draw::WriteDrawProof(Database &db, const DrawProof &p)
 {
-    db.exec(QString::fromLatin1(kCreate));
-    db.exec(QStringLiteral("INSERT OR REPLACE INTO main.draw_record (numsorteo,verifiable,seed,"
-                           "census,settings,result,at,first_draw) VALUES (:n,:v,:seed,:census,"
-                           ":settings,:result,:at,:first)"),
+    store::EnsureDrawRecordTable(db);
+    db.exec(QStringLiteral("UPDATE main.draw_record SET state=:state, state_at=:at WHERE "
+                           "numsorteo=:n AND state='current'"),
+            {{QStringLiteral("state"), store::DrawSuperseded()},
+             {QStringLiteral("at"), p.at.toString(Qt::ISODate)},
+             {QStringLiteral("n"), p.draw}});
+    db.exec(QStringLiteral("INSERT INTO main.draw_record (numsorteo,verifiable,seed,census,"
+                           "settings,result,at,first_draw,state) VALUES (:n,:v,:seed,"
+                           ":census,:settings,:result,:at,:first,'current')"),
             {{QStringLiteral("n"), p.draw},
              {QStringLiteral("v"), p.verifiable ? 1 : 0},
              {QStringLiteral("seed"), p.seed},

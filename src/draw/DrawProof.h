@@ -4,8 +4,10 @@
 // gave (the fingerprint of its appointments), with the date and time of the run. The run
 // writes one record per draw it makes, in its own transaction, into the catalog file
 // (DBTESMO.DB, table `draw_record`, made by the first run that records); a folder without
-// records reads as having none. The fixed text forms and the fingerprints are those of
-// docs/verificacion.md, where a third party finds them described byte for byte.
+// records reads as having none. Records are never removed: each has a state (current,
+// annulled, deleted, superseded; store/DrawRecordTable.h). The fixed text forms and the
+// fingerprints are those of docs/verificacion.md, where a third party finds them described
+// byte for byte.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -31,17 +33,24 @@ struct DrawProof
     QByteArray resultFingerprint; // SHA-256 of the draw's appointments when it was made
     QDateTime at;                 // date and time of the run
     int firstDraw = 0;            // the first draw of the run (its census read stamps before it)
+    QString state;                // store::DrawCurrent() and the others (store/DrawRecordTable.h)
+    QDateTime stateAt;            // when the state last changed; invalid while current
+    qint64 id = 0;                // the row's number in the table
+
+    bool current() const;
 };
 
 namespace draw {
 
-// The record of draw `draw`, or nullopt when none was recorded or when `result` no longer
-// holds rows of that draw (the draws were deleted since). Reads only.
+// The current record of draw `draw`, or nullopt when it has none (never recorded, or its
+// draws were annulled, deleted or superseded since). Reads only.
 std::optional<DrawProof> ReadDrawProof(Store &store, int draw);
 std::optional<DrawProof> ReadDrawProof(Database &db, int draw);
-// Every record whose draw still has rows in `result`, by draw number.
+// Every record, in any state, by draw number and then in the order written.
 QList<DrawProof> ReadDrawProofs(Database &db);
-// Writes (or replaces) the record of `proof.draw`. Call it inside the run's transaction.
+// Adds the record of `proof.draw` as its current one (a current record of that number before
+// it becomes superseded). Call it inside the run's transaction, after
+// store::EndCurrentDraws(db, store::DrawSuperseded(), firstDraw).
 void WriteDrawProof(Database &db, const DrawProof &proof);
 
 // SHA-256 over every voter of `cinta` in load order (ORDENCARGA, the table's row id: one

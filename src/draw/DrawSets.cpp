@@ -5,6 +5,7 @@
 #include "draw/DrawTables.h"
 #include "draw/DrawTexts.h"
 #include "store/Database.h"
+#include "store/DrawRecordTable.h"
 #include "store/ErrorText.h"
 #include "store/FolderLock.h"
 #include "store/Store.h"
@@ -60,6 +61,7 @@ void draw::DeleteAllDraws(Store &store)
     BorraResult(db, 0);
     BorraResultBck(db);
     BorraInc(db);
+    store::EndCurrentDraws(db, store::DrawDeleted());
     tx.commit();
 }
 

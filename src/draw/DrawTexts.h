@@ -108,6 +108,22 @@ inline QString SeedMissing()
                           "Escríbala en los datos generales (\"Semilla pública\") o en la "
                           "orden draw --seed.");
 }
+// The state of a row of the draw record (store/DrawRecordTable.h), as `verify` and the acta
+// say it.
+inline QString RecordState(const QString &state)
+{
+    if (state == QLatin1String("current"))
+        return QStringLiteral("vigente");
+    if (state == QLatin1String("annulled"))
+        return QStringLiteral("anulado: la ejecución terminó con incidencias y sus sorteos se "
+                              "descartaron");
+    if (state == QLatin1String("deleted"))
+        return QStringLiteral("borrado: sus miembros se borraron después");
+    if (state == QLatin1String("superseded"))
+        return QStringLiteral("superado: después se cargó un censo nuevo o se hizo otro sorteo "
+                              "con ese número");
+    return QStringLiteral("estado desconocido \"%1\"").arg(state);
+}
 
 // Kinds of draw and the role names.
 inline QString Principal()

@@ -1,6 +1,7 @@
 #include "draw/DrawVerify.h"
 
 #include "draw/CandidatePool.h"
+#include "draw/DrawMode.h"
 #include "draw/DrawSettings.h"
 #include "draw/RandomSource.h"
 #include "draw/SeededRandomSource.h"
@@ -9,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 #include <unordered_set>
@@ -61,13 +63,54 @@ QByteArray fingerprintOf(QList<VerifiedPosition> positions)
     return hash.result();
 }
 
-QSet<qint64> loadOrders(Database &db, const QString &sql)
+bool samePlace(const VerifiedPosition &a, const VerifiedPosition &b)
 {
-    QSet<qint64> out;
-    Statement st = db.prepare(sql);
-    while (st.step())
-        out.insert(st.integer(0));
+    return a.dt == b.dt && a.sec == b.sec && a.mesa == b.mesa && a.role == b.role &&
+           a.titular == b.titular && a.orpv == b.orpv && a.orts == b.orts;
+}
+
+bool sameStationAndRole(const VerifiedPosition &a, const VerifiedPosition &b)
+{
+    return a.dt == b.dt && a.sec == b.sec && a.mesa == b.mesa && a.role == b.role;
+}
+
+// A place of a draw: the draw number and the position.
+struct Place
+{
+    int draw = 0;
+    VerifiedPosition position;
+};
+
+// Rows of `result` or `resultbck` by voter (ORDENCARGA), with their draw and place.
+QHash<qint64, QList<Place>> placesByVoter(Database &db, const QString &table)
+{
+    QHash<qint64, QList<Place>> out;
+    Statement st = db.prepare(
+        QStringLiteral("SELECT DISTRITO,SECCION,MESA,PV,TS,ORPV,ORTS,ORDENCARGA,NUMSORTEO FROM ") +
+        table);
+    while (st.step()) {
+        Place p;
+        p.position.dt = st.text(0);
+        p.position.sec = st.text(1);
+        p.position.mesa = st.text(2);
+        p.position.role = st.text(3) == QLatin1String("V") ? 'V' : 'P';
+        p.position.titular = st.text(4) == QLatin1String("T");
+        p.position.orpv = int(st.integer(5));
+        p.position.orts = int(st.integer(6));
+        p.draw = int(st.integer(8));
+        out[st.integer(7)].append(p);
+    }
     return out;
+}
+
+bool hasCopy(const QHash<qint64, QList<Place>> &kept, qint64 voter, int draw,
+             const VerifiedPosition &at)
+{
+    for (const Place &k : kept.value(voter)) {
+        if (k.draw == draw && samePlace(k.position, at))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -88,7 +131,8 @@ int DrawVerification::differences() const
 
 bool DrawVerification::ok() const
 {
-    return censusMatches && settingsMatch && resultMatches && differences() == 0;
+    return seedMatches && oneSeed && censusMatches && settingsMatch && resultMatches &&
+           differences() == 0;
 }
 
 QList<QList<VerifiedPosition>> draw::ReplayDraws(Database &db, RandomSource &random, int firstDraw,
@@ -151,106 +195,157 @@ QList<QList<VerifiedPosition>> draw::ReplayDraws(Database &db, RandomSource &ran
     return out;
 }
 
-QList<DrawVerification> draw::VerifyDraws(Database &db, int onlyDraw)
+bool DrawRecordCheck::ok() const
 {
-    QList<DrawVerification> out;
-    const QSet<qint64> kept = loadOrders(db, QStringLiteral("SELECT ORDENCARGA FROM resultbck"));
-    const QSet<qint64> movedIn =
-        loadOrders(db, QStringLiteral("SELECT ORDENCARGA FROM result WHERE numsorteo=1 AND "
-                                      "FSUSTITUCION IS NOT NULL"));
-    QList<DrawProof> proofs;
-    for (const DrawProof &proof : ReadDrawProofs(db)) {
-        if (proof.verifiable && (onlyDraw <= 0 || proof.draw == onlyDraw))
-            proofs.append(proof);
+    return !checked.isEmpty() && unrecorded.isEmpty() &&
+           std::all_of(checked.begin(), checked.end(),
+                       [](const DrawVerification &v) { return v.ok(); });
+}
+
+DrawRecordCheck draw::VerifyDraws(Database &db, int onlyDraw, const QString &announcedSeed)
+{
+    DrawRecordCheck out;
+    const QList<DrawProof> records = ReadDrawProofs(db);
+    // The current verifiable records by run (its first draw): one seed per run.
+    QMap<int, QList<DrawProof>> runs;
+    QSet<int> recorded; // draws with a current record
+    for (const DrawProof &proof : records) {
+        if (proof.current())
+            recorded.insert(proof.draw);
+        if (proof.current() && proof.verifiable)
+            runs[proof.firstDraw].append(proof);
+        else if (onlyDraw <= 0 || proof.draw == onlyDraw)
+            out.others.append(proof);
     }
-    // The draws of one run are made again together, from its first draw to its last
-    // recorded one.
+    // Every run made again (a substitute of draw 1 may come from any of them), from its first
+    // draw to its last recorded one, with the seed of its first record.
     struct Run
     {
         QByteArray census;
         QString settings;
+        bool oneSeed = true;
         QList<QList<VerifiedPosition>> draws;
     };
-    QHash<QString, Run> runs;
-    for (const DrawProof &proof : std::as_const(proofs)) {
-        const QString id = QString::number(proof.firstDraw) + QLatin1Char('\n') + proof.seed;
-        if (runs.contains(id))
-            continue;
-        int last = proof.draw;
-        for (const DrawProof &other : std::as_const(proofs)) {
-            if (other.firstDraw == proof.firstDraw && other.seed == proof.seed)
-                last = std::max(last, other.draw);
-        }
+    QMap<int, Run> made;
+    QHash<qint64, QList<Place>> reproduced; // voter -> places drawn in recorded draws
+    for (auto r = runs.begin(); r != runs.end(); ++r) {
+        const QList<DrawProof> &rows = r.value();
         Run run;
-        run.census = CensusFingerprint(db, proof.firstDraw);
-        run.settings = SettingsText(db, proof.firstDraw);
-        SeededRandomSource seeded(RunKey(proof.seed, run.census, run.settings));
-        run.draws = ReplayDraws(db, seeded, proof.firstDraw, last);
-        runs.insert(id, run);
-    }
-    for (const DrawProof &proof : std::as_const(proofs)) {
-        const Run &run =
-            runs[QString::number(proof.firstDraw) + QLatin1Char('\n') + proof.seed];
-        DrawVerification v;
-        v.proof = proof;
-        v.censusMatches = run.census == proof.censusFingerprint;
-        v.settingsMatch = run.settings == proof.settingsText;
-        QList<VerifiedPosition> expected =
-            run.draws.value(proof.draw - proof.firstDraw);
-        v.positions = int(expected.size());
-        v.resultMatches = fingerprintOf(expected) == proof.resultFingerprint;
-
-        struct Actual
-        {
-            qint64 ordencarga;
-            bool substituted;
-            VerifiedPosition position;
-        };
-        QHash<QString, Actual> actual;
-        Statement st = db.prepare(QStringLiteral(
-            "SELECT DISTRITO,SECCION,MESA,PV,TS,ORPV,ORTS,ORDENCARGA,FSUSTITUCION FROM result "
-            "WHERE numsorteo=?1"));
-        st.bindInt(1, proof.draw);
-        while (st.step()) {
-            VerifiedPosition p;
-            p.dt = st.text(0);
-            p.sec = st.text(1);
-            p.mesa = st.text(2);
-            p.role = st.text(3) == QLatin1String("V") ? 'V' : 'P';
-            p.titular = st.text(4) == QLatin1String("T");
-            p.orpv = int(st.integer(5));
-            p.orts = int(st.integer(6));
-            p.actual = st.integer(7);
-            p.kind = VerifiedPosition::Differs;
-            actual.insert(
-                positionKey(p.dt, p.sec, p.mesa, QLatin1Char(p.role), p.titular, p.orpv, p.orts),
-                {p.actual, !st.isNull(8), p});
+        int last = r.key();
+        for (const DrawProof &p : rows) {
+            last = std::max(last, p.draw);
+            run.oneSeed = run.oneSeed && p.seed == rows.first().seed && p.at == rows.first().at;
         }
-        std::stable_sort(expected.begin(), expected.end(), keyLess);
-        for (VerifiedPosition p : expected) {
-            const QString key =
-                positionKey(p.dt, p.sec, p.mesa, QLatin1Char(p.role), p.titular, p.orpv, p.orts);
-            const auto it = actual.find(key);
-            if (it != actual.end()) {
-                p.actual = it->ordencarga;
-                const bool substituted = it->substituted || kept.contains(p.expected);
+        run.census = CensusFingerprint(db, r.key());
+        run.settings = SettingsText(db, r.key());
+        SeededRandomSource seeded(RunKey(rows.first().seed, run.census, run.settings));
+        run.draws = ReplayDraws(db, seeded, r.key(), last);
+        for (const DrawProof &p : rows) {
+            for (const VerifiedPosition &pos : run.draws.value(p.draw - r.key()))
+                reproduced[pos.expected].append({p.draw, pos});
+        }
+        made.insert(r.key(), run);
+    }
+    const QHash<qint64, QList<Place>> kept = placesByVoter(db, QStringLiteral("resultbck"));
+    const QHash<qint64, QList<Place>> held = placesByVoter(db, QStringLiteral("result"));
+    const QString announced = TrimSeed(announcedSeed);
+
+    for (auto r = runs.begin(); r != runs.end(); ++r) {
+        const Run &run = made[r.key()];
+        for (const DrawProof &proof : r.value()) {
+            if (onlyDraw > 0 && proof.draw != onlyDraw)
+                continue;
+            DrawVerification v;
+            v.proof = proof;
+            v.seedMatches = announced.isEmpty() || announced == proof.seed;
+            v.oneSeed = run.oneSeed;
+            v.censusMatches = run.census == proof.censusFingerprint;
+            v.settingsMatch = run.settings == proof.settingsText;
+            QList<VerifiedPosition> expected = run.draws.value(proof.draw - proof.firstDraw);
+            v.positions = int(expected.size());
+            v.resultMatches = fingerprintOf(expected) == proof.resultFingerprint;
+
+            QHash<QString, VerifiedPosition> actual;
+            Statement st = db.prepare(
+                QStringLiteral("SELECT DISTRITO,SECCION,MESA,PV,TS,ORPV,ORTS,ORDENCARGA FROM "
+                               "result WHERE numsorteo=?1"));
+            st.bindInt(1, proof.draw);
+            while (st.step()) {
+                VerifiedPosition p;
+                p.dt = st.text(0);
+                p.sec = st.text(1);
+                p.mesa = st.text(2);
+                p.role = st.text(3) == QLatin1String("V") ? 'V' : 'P';
+                p.titular = st.text(4) == QLatin1String("T");
+                p.orpv = int(st.integer(5));
+                p.orts = int(st.integer(6));
+                p.actual = st.integer(7);
+                p.kind = VerifiedPosition::Differs;
+                p.reason = VerifiedPosition::NotDrawn;
+                actual.insert(positionKey(p.dt, p.sec, p.mesa, QLatin1Char(p.role), p.titular,
+                                          p.orpv, p.orts),
+                              p);
+            }
+            std::stable_sort(expected.begin(), expected.end(), keyLess);
+            for (VerifiedPosition p : expected) {
+                const auto it = actual.find(positionKey(p.dt, p.sec, p.mesa, QLatin1Char(p.role),
+                                                        p.titular, p.orpv, p.orts));
+                p.kind = VerifiedPosition::Differs;
+                if (it == actual.end()) {
+                    // A reserve member gone to draw 1: her copy keeps this place.
+                    bool gone = proof.draw > 1 && hasCopy(kept, p.expected, proof.draw, p);
+                    for (const Place &h : held.value(p.expected))
+                        gone = gone && h.draw == 1;
+                    if (gone)
+                        p.kind = VerifiedPosition::Substituted;
+                    else
+                        p.reason = VerifiedPosition::Missing;
+                    v.changes.append(p);
+                    continue;
+                }
+                p.actual = it->actual;
                 actual.erase(it);
                 if (p.actual == p.expected) {
                     ++v.matching;
                     continue;
                 }
-                p.kind = substituted ? VerifiedPosition::Substituted : VerifiedPosition::Differs;
-            } else {
-                p.kind = kept.contains(p.expected) || movedIn.contains(p.expected)
-                             ? VerifiedPosition::Substituted
-                             : VerifiedPosition::Differs;
+                p.reason = VerifiedPosition::OtherVoter;
+                if (proof.draw == 1) {
+                    // A substitute: drawn in a recorded draw at this station and role, with
+                    // her copy of that place kept.
+                    bool drawn = false, copied = false;
+                    for (const Place &d : reproduced.value(p.actual)) {
+                        if (!sameStationAndRole(d.position, p))
+                            continue;
+                        drawn = true;
+                        copied = copied || hasCopy(kept, p.actual, d.draw, d.position);
+                    }
+                    if (drawn && !copied)
+                        p.reason = VerifiedPosition::CopyDiffers;
+                    else if (drawn && held.value(p.actual).size() > 1)
+                        p.reason = VerifiedPosition::Twice;
+                    else if (drawn)
+                        p.kind = VerifiedPosition::Substituted;
+                }
+                if (p.kind == VerifiedPosition::Substituted)
+                    p.reason = VerifiedPosition::NoReason;
+                v.changes.append(p);
             }
-            v.changes.append(p);
+            for (const VerifiedPosition &a : std::as_const(actual))
+                v.changes.append(a);
+            std::stable_sort(v.changes.begin(), v.changes.end(), keyLess);
+            out.checked.append(v);
         }
-        for (const Actual &a : std::as_const(actual))
-            v.changes.append(a.position);
-        std::stable_sort(v.changes.begin(), v.changes.end(), keyLess);
-        out.append(v);
+    }
+    std::sort(out.checked.begin(), out.checked.end(),
+              [](const DrawVerification &a, const DrawVerification &b) {
+                  return a.proof.draw < b.proof.draw;
+              });
+    Statement draws = db.prepare(QStringLiteral("SELECT DISTINCT numsorteo FROM result ORDER BY 1"));
+    while (draws.step()) {
+        const int n = int(draws.integer(0));
+        if (!recorded.contains(n) && (onlyDraw <= 0 || n == onlyDraw))
+            out.unrecorded.append(n);
     }
     return out;
 }

@@ -1,10 +1,17 @@
 #pragma once
-// The check of recorded verifiable draws: each is made again in memory, from the census and
-// the settings of the folder as they stood when its run started (stamps of the run's draws
-// read as not drawn) and its public seed, and every position is compared with `result`.
-// A position whose member changed by a later substitution or recovery (the row carries
-// FSUSTITUCION, or the voter drawn has a kept copy in `resultbck`) is reported as such, not
-// as a difference. Nothing is written.
+// The check of the draw record. Each current verifiable record (store/DrawRecordTable.h) is
+// made again in memory, from the census and the settings of the folder as they stood when its
+// run started (stamps of the run's draws read as not drawn) and its public seed, and every
+// place of the draw is compared with `result`. A place may differ only by a later substitution
+// or recovery, and only in these ways:
+//   - draw 1: the place holds another voter who holds no other row of `result`, whose place in
+//     a recorded draw of the same station and role is reproduced by its seed, and whose copy
+//     in `resultbck` has that draw number and that place;
+//   - a reserve draw: the place is empty, its voter holds no row of `result` but in draw 1, and
+//     her copy in `resultbck` has this draw number and this place.
+// Anything else is a difference: a place missing (one or all of a draw), another voter, a row
+// where nothing was drawn. So are a draw with members and no current record, and a run whose
+// current records do not share one seed. Nothing is written.
 
 #include "draw/DrawProof.h"
 
@@ -22,7 +29,18 @@ struct VerifiedPosition
         Substituted, // changed after the draw by a substitution or recovery
         Differs
     };
+    // Why a place differs.
+    enum Reason
+    {
+        NoReason,
+        Missing,      // the row of a drawn place is not in `result`
+        NotDrawn,     // a row of `result` where the draw put nobody
+        OtherVoter,   // another voter, not a substitute from a recorded draw
+        CopyDiffers,  // a substitute whose copy in `resultbck` is missing or not her place
+        Twice         // the voter holds another row of `result` as well
+    };
     Kind kind = Matches;
+    Reason reason = NoReason;
     QString dt, sec, mesa;
     char role = 'P';
     bool titular = true;
@@ -34,6 +52,8 @@ struct VerifiedPosition
 struct DrawVerification
 {
     DrawProof proof;
+    bool seedMatches = true;         // the seed announced (when given) is the recorded one
+    bool oneSeed = true;             // the current records of the run share its seed
     bool censusMatches = false;      // the census fingerprint recomputed equals the recorded one
     bool settingsMatch = false;      // the settings text recomputed equals the recorded one
     bool resultMatches = false;      // the appointments drawn again give the recorded fingerprint
@@ -47,10 +67,20 @@ struct DrawVerification
     bool ok() const;
 };
 
+struct DrawRecordCheck
+{
+    QList<DrawVerification> checked; // the current verifiable records, by draw number
+    QList<DrawProof> others;         // records not checked: not current, or ordinary draws
+    QList<int> unrecorded;           // draws with members in `result` and no current record
+    // Something was checked, and everything checked agrees.
+    bool ok() const;
+};
+
 namespace draw {
 
-// The recorded verifiable draws (only draw `onlyDraw` when it is > 0), each checked.
-QList<DrawVerification> VerifyDraws(Database &db, int onlyDraw = 0);
+// The draw record checked (only draw `onlyDraw` when it is > 0). A non-empty `announcedSeed`
+// is compared (TrimSeed) with the seed each checked record holds.
+DrawRecordCheck VerifyDraws(Database &db, int onlyDraw = 0, const QString &announcedSeed = {});
 
 // The appointments of draws `firstDraw` to `lastDraw` of a run made again in memory with the
 // given generator, on the folder's census read as before that run: per draw, the positions

@@ -12,6 +12,7 @@
 #include "draw/SeededRandomSource.h"
 #include "stations/StationsTexts.h"
 #include "store/AuditLog.h"
+#include "store/DrawRecordTable.h"
 #include "store/ErrorText.h"
 #include "store/FolderLock.h"
 #include "store/PendingWork.h"
@@ -295,7 +296,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
     const GeneralData s = GeneralData::Read(db);
     const std::vector<DrawStation> stations = ReadDrawStations(db);
     DrawMode mode = modeGiven ? *modeGiven : ReadDrawMode(db);
-    mode.seed = mode.seed.trimmed();
+    mode.seed = TrimSeed(mode.seed);
     const bool ready = DrawRequirementsComplete(s, stations.size());
     const BirthWindow window =
         ready ? BirthDateWindow(s.electionDate, s.edad1, s.edad2) : BirthWindow{};
@@ -329,6 +330,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         return result;
 
     bool incidentFlag = false;
+    int firstDraw = 0;
     const QDateTime at = now.isValid() ? now : QDateTime::currentDateTime();
     try {
         const std::unique_ptr<Transaction> held = store.transaction();
@@ -346,7 +348,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         const int draws = s.reserveDraws > 0 ? s.reserveDraws - current + 2 : 1;
         // What the run starts from, for its record and, in the verifiable mode, its key. The
         // census fingerprint costs a pass over `cinta`: only the verifiable mode needs it.
-        const int firstDraw = current;
+        firstDraw = current;
         const QByteArray census = mode.verifiable ? CensusFingerprint(db) : QByteArray();
         const QString settings = SettingsText(s, stations, firstDraw);
         SeededRandomSource seeded(mode.verifiable ? RunKey(mode.seed, census, settings)
@@ -375,6 +377,8 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
                 highest = current;
         }
         engine.writeStamps();
+        // What was left current from the run's first draw on is not the draw any more.
+        store::EndCurrentDraws(db, store::DrawSuperseded(), firstDraw);
         for (int n : result.drawsMade) {
             DrawProof proof;
             proof.draw = n;
@@ -389,7 +393,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         }
         // Committed with the draws: a kill before the verdict is finished at the next start.
         store::SetPendingWork(db, store::PendingDraw(),
-                              PendingDrawData(incidentFlag, s.drawDateText, at, current));
+                              PendingDrawData(incidentFlag, s.drawDateText, at, current, firstDraw));
         store::AuditQueue(db, store::audit::Draw(),
                           AuditDrawLines(db, result.drawsMade, incidentFlag),
                           incidentFlag ? draw::text::AuditDiscarded() : store::audit::Done());
@@ -406,7 +410,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         return result;
     }
     store::AuditFlush(db, ui);
-    CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, at, result);
+    CompleteDrawRun(store, ui, progress, incidentFlag, s.drawDateText, at, result, firstDraw);
     return result;
 }
 

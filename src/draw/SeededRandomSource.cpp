@@ -1,5 +1,6 @@
 #include "draw/SeededRandomSource.h"
 
+#include "draw/DrawMode.h"
 #include "draw/DrawProof.h"
 
 #include <QCryptographicHash>
@@ -9,7 +10,7 @@ QByteArray draw::RunKey(const QString &seed, const QByteArray &censusFingerprint
                         const QString &settingsText)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(QCryptographicHash::hash(seed.trimmed().toUtf8(), QCryptographicHash::Sha256));
+    h.addData(QCryptographicHash::hash(TrimSeed(seed).toUtf8(), QCryptographicHash::Sha256));
     h.addData(censusFingerprint);
     h.addData(QCryptographicHash::hash(settingsText.toUtf8(), QCryptographicHash::Sha256));
     return h.result();

@@ -28,7 +28,7 @@ private:
 
 namespace draw {
 
-// SHA-256( SHA-256(seed trimmed, UTF-8) || census fingerprint || SHA-256(settings, UTF-8) ).
+// SHA-256( SHA-256(TrimSeed(seed), UTF-8) || census fingerprint || SHA-256(settings, UTF-8) ).
 QByteArray RunKey(const QString &seed, const QByteArray &censusFingerprint,
                   const QString &settingsText);
 // The HMAC message of a pick and attempt (UTF-8 bytes).

@@ -184,7 +184,7 @@ bool GeneralData::completeForDraw(std::size_t stationCount) const
 QVariantMap stations::ReadGeneralData(Database &db)
 {
     QVariantMap out;
-    Statement st = db.prepare(QStringLiteral("SELECT * FROM miembros LIMIT 1"));
+    Statement st = db.prepare(QStringLiteral("SELECT * FROM miembros ORDER BY rowid LIMIT 1"));
     if (!st.step())
         return out;
     const TableDef &t = store::Table(QStringLiteral("miembros"));

@@ -61,7 +61,7 @@ void DrawModeBox::load()
 
 void DrawModeBox::save()
 {
-    const DrawMode mode{m_option->isChecked(), m_seed->text().trimmed()};
+    const DrawMode mode{m_option->isChecked(), draw::TrimSeed(m_seed->text())};
     try {
         if (draw::ReadDrawMode(m_store.db()) == mode)
             return;
