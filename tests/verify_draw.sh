@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A verifiable draw (main and two reserve draws) on a generated census, checked by the
 # program (verify) and by the independent checker (tools/verify-draw.py), before and after a
-# substitution; two folders prepared alike draw the same members with the same seed, and a
-# different seed or one more excluded voter draws others.
+# substitution; a table of tamperings both must catch, naming the draw and the place; the
+# announced seed with blanks around it; two folders prepared alike draw the same members with
+# the same seed, and a different seed or one more excluded voter draws others; the states of
+# the draw record after deleting the draws, a smaller new run and a new census.
 # Usage: verify_draw.sh BUILD_DIR SOURCE_DIR [VOTERS]
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
@@ -74,6 +76,42 @@ for f in v p; do
     fail "$f: la sustitución no se ve en los sorteos 1 y 2"
 done
 
+# The announced seed, also with a byte-order mark and blanks around it; another one fails.
+for seed in "$SEED" $'\xef\xbb\xbf '"$SEED"$'\t\xc2\xa0'; do
+  sm A verify --seed "$seed" >/dev/null 2>&1 || fail "verify --seed con la semilla anunciada"
+  $CHECK "$W/A" --seed "$seed" >/dev/null 2>&1 || fail "verify-draw.py --seed con la semilla anunciada"
+done
+sm A verify --draw 0 >"$W/v.out" 2>&1
+[ $? = 2 ] && grep -q "FUERA DE RANGO" "$W/v.out" || fail "verify --draw 0 no dice que está fuera de rango"
+
+# Tamperings, each on a copy of A (RESULT.DB with resultbck as b and cinta as c): both
+# checkers exit 1, name the draw and the reason, and list the same differences.
+tamper() {
+  local name=$1 sql=$2 expect=$3 seed=${4:-}
+  rm -rf "$W/T" && cp -r "$W/A" "$W/T"
+  sqlite3 "$W/T/RESULT.DB" "ATTACH '$W/T/RESULTBCK.DB' AS b; ATTACH '$W/T/CINTA.DB' AS c; $sql" ||
+    { fail "$name: sql"; return; }
+  local args=()
+  [ -n "$seed" ] && args=(--seed "$seed")
+  sm T verify "${args[@]}" >"$W/v.out" 2>&1 && fail "$name: verify sale con 0"
+  $CHECK "$W/T" "${args[@]}" >"$W/p.out" 2>&1 && fail "$name: verify-draw.py sale con 0"
+  for f in v p; do
+    grep -qF "$expect" "$W/$f.out" || { cat "$W/$f.out"; fail "$name: $f no dice \"$expect\""; }
+  done
+  diff <(grep DIFERENCIA "$W/v.out" | sort) <(grep DIFERENCIA "$W/p.out" | sort) ||
+    fail "$name: los dos comprobadores no dan las mismas diferencias"
+}
+last_of() { echo "(SELECT MAX(rowid) FROM result WHERE numsorteo=$1)"; }
+outsider="(SELECT MIN(ORDENCARGA) FROM c.cinta WHERE NUMSORTEO=0 AND EXCLUIRSORTEO='N')"
+tamper "un puesto borrado" "DELETE FROM result WHERE rowid=$(last_of 3)" \
+  "DIFERENCIA: sorteo nº 3, DT"
+tamper "el sorteo 2 borrado" "DELETE FROM result WHERE numsorteo=2" "(falta el puesto)"
+tamper "el sorteo 1 borrado" "DELETE FROM result WHERE numsorteo=1" "DIFERENCIA: sorteo nº 1, DT"
+tamper "un elector colado como sustituto" \
+  "UPDATE result SET ORDENCARGA=$outsider, FSUSTITUCION='2027-05-01' WHERE rowid=$(last_of 1)" \
+  "(no es un sustituto de un sorteo registrado)"
+tamper "otra semilla anunciada" "SELECT 1" "LA SEMILLA REGISTRADA NO ES LA ANUNCIADA" "04 17 23 31 39"
+
 # One more voter excluded after the draw: both checkers refuse the census.
 sqlite3 "$W/A/CINTA.DB" "UPDATE cinta SET EXCLUIRSORTEO='S' WHERE ORDENCARGA=(SELECT
   MIN(ORDENCARGA) FROM cinta WHERE NUMSORTEO=0 AND EXCLUIRSORTEO='N')"
@@ -88,6 +126,27 @@ cmp -s "$W/B.csv" <(members C) && fail "otra semilla da los mismos miembros"
 members D >"$W/D.csv"
 cmp -s "$W/B.csv" "$W/D.csv" && fail "un excluido más da los mismos miembros"
 $CHECK "$W/D" >/dev/null 2>&1 || fail "verify-draw.py sobre D"
+
+# The draw record says which rows are current: after deleting the draws, all are deleted; a
+# smaller new run is current and checked while the old third draw stays deleted; a new census
+# supersedes everything.
+sm B --yes delete-draws >/dev/null 2>&1 || fail "delete-draws"
+sm B verify >"$W/v.out" 2>&1 && fail "verify sin sorteos vigentes sale con 0"
+[ "$(grep -c "borrado: " "$W/v.out")" = 3 ] || { cat "$W/v.out"; fail "verify no dice que los tres están borrados"; }
+sm B general NUMSORTEOSRESERVA=1 >/dev/null 2>&1 || fail "general"
+sm B --yes draw --seed "nueva $SEED" >/dev/null 2>&1 || fail "draw tras borrar"
+for f in v p; do
+  if [ $f = v ]; then sm B verify >"$W/v.out" 2>&1; else $CHECK "$W/B" >"$W/p.out" 2>&1; fi ||
+    { cat "$W/$f.out"; fail "$f: la ejecución nueva no pasa"; }
+  [ "$(grep -c "(la registrada)" "$W/$f.out")" = 2 ] || fail "$f: no comprueba los dos sorteos nuevos"
+  [ "$(grep -c "borrado: " "$W/$f.out")" = 3 ] || fail "$f: no dice los tres borrados"
+done
+sm B --yes load-census "$W/CER.txt" --cere "$W/CERE.txt" >/dev/null 2>&1 || fail "censo nuevo"
+sm B verify >"$W/v.out" 2>&1 && fail "verify tras un censo nuevo sale con 0"
+$CHECK "$W/B" >"$W/p.out" 2>&1 && fail "verify-draw.py tras un censo nuevo sale con 0"
+for f in v p; do
+  [ "$(grep -c "superado: " "$W/$f.out")" = 2 ] || { cat "$W/$f.out"; fail "$f: no dice los dos superados"; }
+done
 
 [ "$FAILS" = 0 ] && echo "verify_draw: todo bien" || echo "verify_draw: $FAILS fallos"
 [ "$FAILS" = 0 ]

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Comprobador independiente de los sorteos verificables de sorteo-mesas.
 
-Repite cada sorteo verificable registrado en la carpeta del programa a partir de su semilla
-pública, del censo y de los datos del sorteo, siguiendo docs/verificacion.md, y lo compara con
-la tabla de miembros. Solo usa la biblioteca estándar de Python y sqlite3, y no escribe nada.
+Repite cada sorteo verificable vigente del registro de la carpeta del programa a partir de su
+semilla pública, del censo y de los datos del sorteo, siguiendo docs/verificacion.md, y lo
+compara con la tabla de miembros. Solo usa la biblioteca estándar de Python y sqlite3, y no
+escribe nada.
 
     python3 tools/verify-draw.py CARPETA [--draw N] [--seed TEXTO] [--list]
 
---seed comprueba con esa semilla en lugar de la registrada; --list escribe los miembros que
-salen (sorteo, DT, SEC, MESA, cargo, TS, ORPV, ORTS, ORDENCARGA). Sale con 0 solo si todos los
-sorteos comprobados coinciden (las sustituciones posteriores se admiten).
+--seed comprueba además que la semilla registrada es la anunciada en público; --list escribe
+los miembros que salen (sorteo, DT, SEC, MESA, cargo, TS, ORPV, ORTS, ORDENCARGA). Sale con 0
+solo si todos los sorteos comprobados coinciden (se admiten las sustituciones posteriores que
+cumplen la sección 7) y ningún sorteo de la tabla de miembros está sin registro vigente.
 """
 
 import argparse
@@ -28,32 +30,57 @@ def connect(folder, name):
     return sqlite3.connect("file:" + path + "?mode=ro", uri=True)
 
 
-def fixed(value):
-    """A value as a field of the fixed text forms."""
+def fixed_bytes(value):
+    """A value as a field of the fixed text forms, in bytes. Columns are read as
+    CAST(x AS BLOB): null, or the bytes SQLite gives for the value as text."""
     if value is None:
-        return "\\N"
+        return b"\\N"
     if isinstance(value, int):
-        return str(value)
-    if isinstance(value, bytes):
-        value = value.decode("utf-8")
-    return (str(value).replace("\\", "\\\\").replace("\t", "\\t")
-            .replace("\n", "\\n").replace("\r", "\\r"))
+        value = str(value)
+    if isinstance(value, str):
+        value = value.encode("utf-8")
+    return (bytes(value).replace(b"\\", b"\\\\").replace(b"\t", b"\\t")
+            .replace(b"\n", b"\\n").replace(b"\r", b"\\r"))
+
+
+def fixed(value):
+    return fixed_bytes(value).decode("utf-8", "replace")
 
 
 def line(values):
-    return ("\t".join(fixed(v) for v in values) + "\n").encode("utf-8")
+    return b"\t".join(fixed_bytes(v) for v in values) + b"\n"
+
+
+BLANKS = (b"\xef\xbb\xbf", b"\xc2\xa0", b"\t", b"\n", b"\x0b", b"\x0c", b"\r", b" ")
+
+
+def trim_seed(seed):
+    """The seed without blanks at either end (section 3), as UTF-8 bytes."""
+    b = seed.encode("utf-8", "surrogateescape") if isinstance(seed, str) else seed
+    changed = True
+    while changed and b:
+        changed = False
+        for blank in BLANKS:
+            if b.startswith(blank):
+                b, changed = b[len(blank):], True
+            if b.endswith(blank):
+                b, changed = b[:-len(blank)], True
+    return b
 
 
 def census_fingerprint(cinta, first_draw):
     h = hashlib.sha256()
+    columns = ["DISTRITO", "SECCION", "MESA", "FENACI", "GRADOESCOLARIDAD", "ORDENCARGA",
+               "EXCLUIRSORTEO", "TIPOFICHERO"]
     rows = cinta.execute(
-        "SELECT DISTRITO, SECCION, MESA, FENACI, GRADOESCOLARIDAD, ORDENCARGA, EXCLUIRSORTEO, "
-        "TIPOFICHERO, NUMSORTEO FROM cinta ORDER BY ORDENCARGA")
+        "SELECT " + ", ".join("CAST(%s AS BLOB)" % c for c in columns) +
+        ", CAST(NUMSORTEO AS BLOB), NUMSORTEO IS NULL, CAST(NUMSORTEO AS INTEGER) FROM cinta "
+        "ORDER BY ORDENCARGA")
     for row in rows:
         row = list(row)
-        if isinstance(row[8], int) and first_draw > 0 and row[8] >= first_draw:
-            row[8] = 0
-        h.update(line(row))
+        if not row[9] and first_draw > 0 and row[10] >= first_draw:
+            row[8] = b"0"
+        h.update(line(row[:9]))
     return h.digest()
 
 
@@ -80,7 +107,7 @@ class Settings:
     def __init__(self, miembros, mesas, first_draw):
         cur = miembros.execute(
             "SELECT FECHAELECTORAL, EDAD1, EDAD2, P_TITULO_1, P_TITULO_2, V_TITULO_1, "
-            "V_TITULO_2, SORTEARCERE FROM miembros LIMIT 1")
+            "V_TITULO_2, SORTEARCERE FROM miembros ORDER BY rowid LIMIT 1")
         row = cur.fetchone() or (None,) * 8
         self.election = as_date(row[0])
         self.edad1, self.edad2 = as_int(row[1]), as_int(row[2])
@@ -116,7 +143,7 @@ class Settings:
 
 
 def run_key(seed, census, settings_text):
-    seed_hash = hashlib.sha256(seed.strip().encode("utf-8")).digest()
+    seed_hash = hashlib.sha256(trim_seed(seed)).digest()
     settings_hash = hashlib.sha256(settings_text.encode("utf-8")).digest()
     return hashlib.sha256(seed_hash + census + settings_hash).digest()
 
@@ -208,30 +235,87 @@ def describe(p):
     return "DT %s SEC %s MESA %s %s %d %s" % (p[0], p[1], p[2], cargo, p[5], puesto)
 
 
-def compare(result, backup, n, expected):
-    """(matching, substitutions, differences) of draw n against `result`."""
+def position(row):
+    """(DT, SEC, MESA, PV, TS, ORPV, ORTS) of a row read as the program reads it."""
+    dt, sec, mesa, pv, ts, orpv, orts = row
+    return (dt, sec, mesa, "V" if pv == "V" else "P", "T" if ts == "T" else "S",
+            as_int(orpv), as_int(orts))
+
+
+def places_by_voter(db, table):
+    out = {}
+    for row in db.execute("SELECT DISTRITO, SECCION, MESA, PV, TS, ORPV, ORTS, ORDENCARGA, "
+                          "NUMSORTEO FROM " + table):
+        out.setdefault(row[7], []).append((row[8], position(row[:7])))
+    return out
+
+
+def compare(result, n, expected, kept, held, reproduced):
+    """(matching, substitutions, differences) of draw n against `result` (section 7)."""
     actual = {}
     for row in result.execute(
-            "SELECT DISTRITO, SECCION, MESA, PV, TS, ORPV, ORTS, ORDENCARGA, FSUSTITUCION "
+            "SELECT DISTRITO, SECCION, MESA, PV, TS, ORPV, ORTS, ORDENCARGA "
             "FROM result WHERE NUMSORTEO=?", (n,)):
-        actual[tuple(row[:7])] = (row[7], row[8] is not None)
-    kept = {r[0] for r in backup.execute("SELECT ORDENCARGA FROM resultbck")}
-    moved_in = {r[0] for r in result.execute(
-        "SELECT ORDENCARGA FROM result WHERE NUMSORTEO=1 AND FSUSTITUCION IS NOT NULL")}
+        actual[position(row[:7])] = row[7]
     matching, substitutions, differences = 0, [], []
     for p in sorted(expected, key=sort_key):
         here = actual.pop(tuple(p[:7]), None)
-        if here is not None and here[0] == p[7]:
+        drawn = p[7]
+        if here is None:
+            entry = "%s: sorteado %s, falta en la tabla" % (describe(p), drawn)
+            gone = (n > 1 and (n, tuple(p[:7])) in kept.get(drawn, [])
+                    and all(d == 1 for d, _ in held.get(drawn, [])))
+            if gone:
+                substitutions.append(entry)
+            else:
+                differences.append("sorteo nº %d, %s (falta el puesto)" % (n, entry))
+            continue
+        if here == drawn:
             matching += 1
-        elif here is not None:
-            entry = "%s: sorteado %s, en la tabla %s" % (describe(p), p[7], here[0])
-            (substitutions if here[1] or p[7] in kept else differences).append(entry)
+            continue
+        entry = "%s: sorteado %s, en la tabla %s" % (describe(p), drawn, here)
+        reason = " (no es un sustituto de un sorteo registrado)"
+        if n == 1:
+            places = [(d, q) for d, q in reproduced.get(here, []) if q[:4] == tuple(p[:4])]
+            copied = any((d, q) in kept.get(here, []) for d, q in places)
+            if places and not copied:
+                reason = " (su copia en resultbck no es su puesto sorteado)"
+            elif places and len(held.get(here, [])) > 1:
+                reason = " (ocupa también otro puesto)"
+            elif places:
+                reason = None
+        if reason is None:
+            substitutions.append(entry)
         else:
-            entry = "%s: sorteado %s, falta en la tabla" % (describe(p), p[7])
-            (substitutions if p[7] in kept or p[7] in moved_in else differences).append(entry)
-    for pos, (orden, _) in actual.items():
-        differences.append("%s: sorteado nadie, en la tabla %s" % (describe(pos), orden))
+            differences.append("sorteo nº %d, %s%s" % (n, entry, reason))
+    for pos, orden in sorted(actual.items(), key=lambda a: sort_key(a[0])):
+        differences.append("sorteo nº %d, %s: sorteado nadie, en la tabla %s (puesto que el "
+                           "sorteo no dio)" % (n, describe(pos), orden))
     return matching, substitutions, differences
+
+
+STATES = {
+    "annulled": "anulado: la ejecución terminó con incidencias y sus sorteos se descartaron",
+    "deleted": "borrado: sus miembros se borraron después",
+    "superseded": "superado: después se cargó un censo nuevo o se hizo otro sorteo con ese "
+                  "número",
+}
+
+
+def read_records(catalog):
+    """Every row of draw_record as a dict, with its state (section 8)."""
+    has = catalog.execute("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                          "name='draw_record'").fetchone()[0]
+    if not has:
+        return []
+    columns = [r[1] for r in catalog.execute("PRAGMA table_info(draw_record)")]
+    state = "state, state_at, id" if "state" in columns else "NULL, NULL, rowid"
+    rows = catalog.execute(
+        "SELECT numsorteo, verifiable, seed, census, settings, result, at, first_draw, " +
+        state + " FROM draw_record ORDER BY numsorteo, 11").fetchall()
+    keys = ["draw", "verifiable", "seed", "census", "settings", "result", "at", "first_draw",
+            "state", "state_at", "id"]
+    return [dict(zip(keys, r)) for r in rows]
 
 
 def main():
@@ -241,6 +325,9 @@ def main():
     parser.add_argument("--seed")
     parser.add_argument("--list", action="store_true")
     args = parser.parse_args()
+    if args.draw < 0 or "--draw" in sys.argv and args.draw == 0:
+        print("NÚMERO DE SORTEO FUERA DE RANGO: %d" % args.draw)
+        return 2
 
     catalog = connect(args.folder, "DBTESMO.DB")
     cinta = connect(args.folder, "CINTA.DB")
@@ -248,44 +335,68 @@ def main():
     mesas = connect(args.folder, "MESAS.DB")
     result = connect(args.folder, "RESULT.DB")
     backup = connect(args.folder, "RESULTBCK.DB")
-    has = catalog.execute("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                          "name='draw_record'").fetchone()[0]
-    records = []
-    if has:
-        records = catalog.execute(
-            "SELECT numsorteo, verifiable, seed, census, settings, result, at, first_draw "
-            "FROM draw_record ORDER BY numsorteo").fetchall()
-    present = {r[0] for r in result.execute("SELECT DISTINCT NUMSORTEO FROM result")}
-    records = [r for r in records if r[1] and r[0] in present
-               and (args.draw == 0 or r[0] == args.draw)]
-    if not records:
-        print("No hay sorteos verificables registrados.")
-        return 1
-    all_ok = True
-    censuses = {}
-    for n, _, seed, census_hex, settings_text, result_hex, at, first_draw in records:
-        seed = args.seed if args.seed is not None else seed
-        if first_draw not in censuses:
-            censuses[first_draw] = census_fingerprint(cinta, first_draw)
-        census = censuses[first_draw]
-        settings = Settings(miembros, mesas, first_draw).text()
-        print("Sorteo nº %d (semilla pública \"%s\", %s)" % (n, seed.strip(), at))
+    present = [r[0] for r in result.execute(
+        "SELECT DISTINCT NUMSORTEO FROM result ORDER BY 1")]
+    records = read_records(catalog)
+    for r in records:
+        if r["state"] is None:  # a table made before rows had a state
+            r["state"] = "current" if r["draw"] in present else "deleted"
+    current = [r for r in records if r["state"] == "current"]
+    runs = {}
+    for r in current:
+        if r["verifiable"]:
+            runs.setdefault(r["first_draw"], []).append(r)
+    # Every run made again: a substitute of draw 1 may come from any of them.
+    made, reproduced = {}, {}
+    for first, rows in runs.items():
+        census = census_fingerprint(cinta, first)
+        settings = Settings(miembros, mesas, first)
+        key = run_key(rows[0]["seed"], census, settings.text())
+        draws = replay(cinta, settings, key, max(r["draw"] for r in rows))
+        one_seed = all(r["seed"] == rows[0]["seed"] and r["at"] == rows[0]["at"] for r in rows)
+        for r in rows:
+            for p in draws.get(r["draw"], []):
+                reproduced.setdefault(p[7], []).append((r["draw"], tuple(p[:7])))
+        made[first] = (census, settings.text(), draws, one_seed)
+    kept = places_by_voter(backup, "resultbck")
+    held = places_by_voter(result, "result")
+    announced = trim_seed(args.seed) if args.seed is not None else None
+
+    all_ok, checked = True, 0
+    for r in sorted((r for rows in runs.values() for r in rows), key=lambda r: r["draw"]):
+        n = r["draw"]
+        if args.draw and n != args.draw:
+            continue
+        checked += 1
+        census, settings, draws, one_seed = made[r["first_draw"]]
+        kind = "principal" if n == 1 else "reservas"
+        print("Sorteo nº %d - %s (semilla pública \"%s\", %s)" % (n, kind, r["seed"], r["at"]))
         ok = True
-        if census.hex() != census_hex:
-            print("  EL CENSO NO ES EL DEL SORTEO: huella %s, registrada %s"
-                  % (census.hex(), census_hex))
+        if announced is not None and announced != trim_seed(r["seed"]):
+            print("  LA SEMILLA REGISTRADA NO ES LA ANUNCIADA \"%s\""
+                  % announced.decode("utf-8", "replace"))
             ok = False
-        if settings != settings_text:
+        if not one_seed:
+            print("  LOS SORTEOS VIGENTES DE ESTA EJECUCIÓN NO TIENEN UNA SOLA SEMILLA NI UNA "
+                  "SOLA FECHA")
+            ok = False
+        if census.hex() != (r["census"] or "").lower():
+            print("  EL CENSO NO ES EL DEL SORTEO: huella %s, registrada %s"
+                  % (census.hex(), r["census"]))
+            ok = False
+        if settings != r["settings"]:
             print("  LOS DATOS DEL SORTEO NO SON LOS REGISTRADOS")
             ok = False
-        key = run_key(seed, census, settings)
-        expected = replay(cinta, Settings(miembros, mesas, first_draw), key, n).get(n, [])
+        expected = draws.get(n, [])
         fingerprint = result_fingerprint(expected).hex()
-        print("  huella del resultado: %s (%s)" % (
-            fingerprint, "la registrada" if fingerprint == result_hex else
-            "LA REGISTRADA ES " + result_hex))
-        ok = ok and fingerprint == result_hex
-        matching, substitutions, differences = compare(result, backup, n, expected)
+        recorded = (r["result"] or "").lower()
+        if fingerprint == recorded:
+            print("  huella del resultado: %s (la registrada)" % recorded)
+        else:
+            print("  EL SORTEO REPETIDO NO DA LA HUELLA DEL RESULTADO REGISTRADA %s" % recorded)
+            ok = False
+        matching, substitutions, differences = compare(result, n, expected, kept, held,
+                                                       reproduced)
         print("  coinciden %d de %d" % (matching, len(expected)))
         for s in substitutions:
             print("  sustitución posterior al sorteo: " + s)
@@ -296,6 +407,31 @@ def main():
             for p in expected:
                 print("\t".join([str(n)] + [fixed(v) for v in p]))
         all_ok = all_ok and ok
+    for r in records:
+        if args.draw and r["draw"] != args.draw:
+            continue
+        if r["state"] == "current" and r["verifiable"]:
+            continue
+        kind = "principal" if r["draw"] == 1 else "reservas"
+        head = "Sorteo nº %d - %s (%s, %s)" % (
+            r["draw"], kind,
+            "semilla pública \"%s\"" % r["seed"] if r["verifiable"] else "sorteo ordinario",
+            r["at"])
+        if r["state"] == "current":
+            what = "vigente, sin semilla pública: no se puede repetir"
+        else:
+            what = STATES.get(r["state"], "estado desconocido \"%s\"" % r["state"])
+        print("%s: %s; no se comprueba" % (head, what))
+    recorded = {r["draw"] for r in current}
+    for n in present:
+        if n not in recorded and (not args.draw or n == args.draw):
+            print("DIFERENCIA: el sorteo nº %d tiene miembros en la tabla y ningún registro "
+                  "vigente" % n)
+            all_ok = False
+    if not checked:
+        print("El sorteo nº %d no es un sorteo verificable registrado." % args.draw if args.draw
+              else "No hay sorteos verificables registrados.")
+        return 1
     return 0 if all_ok else 1
 
 
