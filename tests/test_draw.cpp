@@ -1,9 +1,11 @@
 // The member draw, its backup and verdict, with fixed random sequences.
 #include "draw/CandidatePool.h"
 #include "draw/DrawCheck.h"
+#include "draw/DrawCommitment.h"
 #include "draw/DrawBackup.h"
 #include "draw/DrawSettings.h"
 #include "draw/DrawProof.h"
+#include "draw/DrawRecord.h"
 #include "draw/DrawSets.h"
 #include "draw/DrawTables.h"
 #include "draw/DrawTexts.h"
@@ -192,6 +194,8 @@ private Q_SLOTS:
     void verifyFindsTampering_data();
     void verifyFindsTampering();
     void recordStates();
+    void commitmentBeforeTheSeed_data();
+    void commitmentBeforeTheSeed();
     void picksUniformAndIndependent_data();
     void picksUniformAndIndependent();
 };
@@ -923,8 +927,12 @@ void verifiableFolder(Fixture &f, const QList<qint64> &excluded = {})
                         .arg(ord));
 }
 
-DrawRunResult runVerifiable(Fixture &f, const QString &seed, RandomSource &random)
+// A verifiable run after a commitment registered a minute before it.
+DrawRunResult runVerifiable(Fixture &f, const QString &seed, RandomSource &random,
+                            bool commit = true)
 {
+    if (commit)
+        draw::RegisterCommitment(*f.store, f.now.addSecs(-60));
     f.ui.answers = {true};
     return draw::RunMemberDraw(*f.store, f.ui, f.progress, random, f.now, DrawMode{true, seed});
 }
@@ -1244,13 +1252,80 @@ void TestDraw::recordStates()
     QVERIFY(check.ok());
     QCOMPARE(check.checked.size(), 2);
     QCOMPARE(check.checked[0].proof.seed, "dos");
-    // A raised reserve count with a station that runs short: the new run is annulled and the
-    // draws before it, discarded with it, deleted.
-    f.general({{"NUMSORTEOSRESERVA", 3}});
-    f.db().exec("UPDATE mesas SET VOCAL=9 WHERE MESA='B'");
-    QCOMPARE(runVerifiable(f, "tres", unused).outcome, DrawOutcome::Discarded);
-    QCOMPARE(states(), "1 deleted,1 deleted,2 deleted,2 deleted,3 deleted,3 annulled,4 annulled");
-    QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
+    // Another folder: a run, then one more reserve draw with nobody left to draw at station
+    // B; the new run is annulled and the draws before it, discarded with it, deleted.
+    Fixture g;
+    verifiableFolder(g);
+    QCOMPARE(runVerifiable(g, "uno", unused).outcome, DrawOutcome::Kept);
+    g.general({{"NUMSORTEOSRESERVA", 2}});
+    g.db().exec("UPDATE cinta SET EXCLUIRSORTEO='S' WHERE MESA='B' AND NUMSORTEO=0");
+    g.ui.clear();
+    const DrawRunResult annulled = runVerifiable(g, "tres", unused);
+    QStringList said;
+    for (const auto &m : g.ui.messages)
+        said << m.text;
+    QVERIFY2(annulled.outcome == DrawOutcome::Discarded, qPrintable(said.join('\n')));
+    QStringList gStates;
+    for (const DrawProof &p : draw::ReadDrawProofs(g.db()))
+        gStates << QStringLiteral("%1 %2").arg(p.draw).arg(p.state);
+    QCOMPARE(gStates.join(','), "1 deleted,2 deleted,3 annulled");
+    QCOMPARE(g.count("SELECT COUNT(*) FROM result"), 0);
+}
+
+void TestDraw::commitmentBeforeTheSeed_data()
+{
+    QTest::addColumn<QString>("sql");     // a change made after the commitment
+    QTest::addColumn<bool>("commit");     // a commitment is registered at all
+    QTest::addColumn<QString>("changed"); // the changes the refusal names; empty: the run is made
+    QTest::newRow("nothing changed") << QString() << true << QString();
+    QTest::newRow("no commitment") << QString() << false << "-";
+    QTest::newRow("one more voter excluded")
+        << "UPDATE cinta SET EXCLUIRSORTEO='S' WHERE ORDENCARGA=5" << true
+        << draw::text::ChangedCensus();
+    QTest::newRow("an age limit")
+        << "UPDATE miembros SET EDAD2=69" << true << draw::text::ChangedGeneral();
+    QTest::newRow("a station's places") << "UPDATE mesas SET VOCAL_S=1 WHERE MESA='B'" << true
+                                        << draw::text::ChangedStations();
+}
+
+// A verifiable run is made only on what the last commitment fixed, and says what changed;
+// the run that is made names its commitment, which `verify` finds before the draw and alike.
+void TestDraw::commitmentBeforeTheSeed()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, commit);
+    QFETCH(QString, changed);
+    Fixture f;
+    verifiableFolder(f);
+    if (commit)
+        draw::RegisterCommitment(*f.store, f.now.addSecs(-60));
+    if (!sql.isEmpty())
+        f.db().exec(sql);
+    FixedRandomSource unused;
+    const DrawRunResult r = runVerifiable(f, "7 7 7", unused, false);
+    if (!changed.isEmpty()) {
+        QCOMPARE(r.outcome, DrawOutcome::Stopped);
+        QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY2(commit ? f.ui.messages[0].text.contains(changed + QLatin1Char('.'))
+                        : f.ui.messages[0].text == draw::text::CommitmentMissing(),
+                 qPrintable(f.ui.messages[0].text));
+        return;
+    }
+    QCOMPARE(r.outcome, DrawOutcome::Kept);
+    const DrawRecordCheck check = draw::VerifyDraws(f.db());
+    QVERIFY(check.ok());
+    for (const DrawVerification &v : check.checked) {
+        QVERIFY(v.commitment);
+        QCOMPARE(v.commitment->at, f.now.addSecs(-60));
+    }
+    const DrawRecord record = draw::ReadDrawRecord(f.db(), 1);
+    QCOMPARE(record.commitmentAt, f.now.addSecs(-60).toString("dd/MM/yyyy H:mm:ss"));
+    QCOMPARE(record.commitmentCensus, record.censusFingerprint);
+    // A commitment dated after the draw no longer vouches for it.
+    f.db().exec("UPDATE main.draw_commitment SET at='2024-05-03T00:00:00'");
+    QVERIFY(!draw::VerifyDraws(f.db()).ok());
+    QVERIFY(!draw::VerifyDraws(f.db()).checked[0].commitmentBefore);
 }
 
 void TestDraw::picksUniformAndIndependent_data()

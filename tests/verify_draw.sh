@@ -40,7 +40,18 @@ prepare() {
 members() { for n in 1 2 3; do sm "$1" results --draw $n --csv; done; }
 
 prepare A && prepare B || exit 1
+# Without a commitment, or after an exclusion since it, the verifiable draw is refused.
+sm A --yes draw --seed "$SEED" >"$W/draw.out" 2>&1 && fail "draw sin compromiso previo"
+grep -q "COMPROMISO PREVIO" "$W/draw.out" || { cat "$W/draw.out"; fail "draw no pide el compromiso"; }
+sm A commit --pdf "$W/compromiso.pdf" >"$W/commit.out" 2>&1 || { cat "$W/commit.out"; fail "commit A"; }
+[ "$(pdfinfo "$W/compromiso.pdf" 2>/dev/null | awk '/^Pages:/{print $2}')" -ge 1 ] ||
+  fail "commit --pdf no da el PDF"
+sqlite3 "$W/A/CINTA.DB" "UPDATE cinta SET EXCLUIRSORTEO='S' WHERE ORDENCARGA=7"
+sm A --yes draw --seed "$SEED" >"$W/draw.out" 2>&1 && fail "draw tras excluir a un elector"
+grep -q "HAN CAMBIADO: EL CENSO" "$W/draw.out" || { cat "$W/draw.out"; fail "draw no dice que cambió el censo"; }
+sqlite3 "$W/A/CINTA.DB" "UPDATE cinta SET EXCLUIRSORTEO='N' WHERE ORDENCARGA=7"
 sm A --yes draw --seed "$SEED" >"$W/draw.out" 2>&1 || { cat "$W/draw.out"; fail "draw A"; }
+sm B commit >/dev/null 2>&1 || fail "commit B"
 sm B --yes draw --seed "$SEED" >/dev/null 2>&1 || fail "draw B"
 grep -q "Sorteo verificable" "$W/draw.out" || fail "draw no dice que es verificable"
 members A >"$W/A.csv"
@@ -120,8 +131,10 @@ $CHECK "$W/A" >/dev/null 2>&1 && fail "verify-draw.py acepta un censo cambiado"
 
 # Another seed, or one more voter excluded before the draw (one the draw appointed): others.
 first=$(sqlite3 "$W/B/RESULT.DB" "SELECT ORDENCARGA FROM result WHERE numsorteo=1 LIMIT 1")
-prepare C && sm C --yes draw --seed "$SEED." >/dev/null 2>&1 || fail "draw C"
-prepare D "$first" && sm D --yes draw --seed "$SEED" >/dev/null 2>&1 || fail "draw D"
+prepare C && sm C commit >/dev/null 2>&1 && sm C --yes draw --seed "$SEED." >/dev/null 2>&1 ||
+  fail "draw C"
+prepare D "$first" && sm D commit >/dev/null 2>&1 && sm D --yes draw --seed "$SEED" >/dev/null 2>&1 ||
+  fail "draw D"
 cmp -s "$W/B.csv" <(members C) && fail "otra semilla da los mismos miembros"
 members D >"$W/D.csv"
 cmp -s "$W/B.csv" "$W/D.csv" && fail "un excluido más da los mismos miembros"
@@ -134,7 +147,8 @@ sm B --yes delete-draws >/dev/null 2>&1 || fail "delete-draws"
 sm B verify >"$W/v.out" 2>&1 && fail "verify sin sorteos vigentes sale con 0"
 [ "$(grep -c "borrado: " "$W/v.out")" = 3 ] || { cat "$W/v.out"; fail "verify no dice que los tres están borrados"; }
 sm B general NUMSORTEOSRESERVA=1 >/dev/null 2>&1 || fail "general"
-sm B --yes draw --seed "nueva $SEED" >/dev/null 2>&1 || fail "draw tras borrar"
+sm B commit >/dev/null 2>&1 && sm B --yes draw --seed "nueva $SEED" >/dev/null 2>&1 ||
+  fail "draw tras borrar"
 for f in v p; do
   if [ $f = v ]; then sm B verify >"$W/v.out" 2>&1; else $CHECK "$W/B" >"$W/p.out" 2>&1; fi ||
     { cat "$W/$f.out"; fail "$f: la ejecución nueva no pasa"; }

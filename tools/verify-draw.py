@@ -302,6 +302,16 @@ STATES = {
 }
 
 
+def read_commitments(catalog):
+    """The commitments by id (section 9)."""
+    has = catalog.execute("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                          "name='draw_commitment'").fetchone()[0]
+    if not has:
+        return {}
+    return {r[0]: {"at": r[1], "census": r[2], "settings": r[3]} for r in catalog.execute(
+        "SELECT id, at, census, settings FROM draw_commitment")}
+
+
 def read_records(catalog):
     """Every row of draw_record as a dict, with its state (section 8)."""
     has = catalog.execute("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
@@ -310,11 +320,12 @@ def read_records(catalog):
         return []
     columns = [r[1] for r in catalog.execute("PRAGMA table_info(draw_record)")]
     state = "state, state_at, id" if "state" in columns else "NULL, NULL, rowid"
+    state += ", commitment" if "commitment" in columns else ", NULL"
     rows = catalog.execute(
         "SELECT numsorteo, verifiable, seed, census, settings, result, at, first_draw, " +
         state + " FROM draw_record ORDER BY numsorteo, 11").fetchall()
     keys = ["draw", "verifiable", "seed", "census", "settings", "result", "at", "first_draw",
-            "state", "state_at", "id"]
+            "state", "state_at", "id", "commitment"]
     return [dict(zip(keys, r)) for r in rows]
 
 
@@ -338,6 +349,7 @@ def main():
     present = [r[0] for r in result.execute(
         "SELECT DISTINCT NUMSORTEO FROM result ORDER BY 1")]
     records = read_records(catalog)
+    commitments = read_commitments(catalog)
     for r in records:
         if r["state"] is None:  # a table made before rows had a state
             r["state"] = "current" if r["draw"] in present else "deleted"
@@ -380,6 +392,19 @@ def main():
             print("  LOS SORTEOS VIGENTES DE ESTA EJECUCIÓN NO TIENEN UNA SOLA SEMILLA NI UNA "
                   "SOLA FECHA")
             ok = False
+        c = commitments.get(r["commitment"])
+        if c is None:
+            print("  SIN COMPROMISO PREVIO: la ejecución no se hizo sobre un censo y unos datos "
+                  "fijados antes de la semilla")
+            ok = False
+        else:
+            before = c["at"] <= r["at"]
+            same = ((c["census"] or "").lower() == (r["census"] or "").lower()
+                    and c["settings"] == r["settings"])
+            print("  compromiso previo del %s%s%s" % (
+                c["at"], ", anterior al sorteo" if before else ", POSTERIOR AL SORTEO",
+                ", coincide con lo registrado" if same else ", NO COINCIDE CON LO REGISTRADO"))
+            ok = ok and before and same
         if census.hex() != (r["census"] or "").lower():
             print("  EL CENSO NO ES EL DEL SORTEO: huella %s, registrada %s"
                   % (census.hex(), r["census"]))

@@ -30,6 +30,10 @@ const CliCommand kCommands[] = {
      "                            realiza el sorteo (--check: comprueba sin sortear;\n"
      "                            --seed: sorteo verificable con esa semilla pública)",
      cli::CmdDraw},
+    {"commit",
+     "commit [--pdf FICHERO]    registra el compromiso previo del sorteo verificable (censo y\n"
+     "                            datos) antes de sacar la semilla; --pdf: su hoja en PDF",
+     cli::CmdCommit, true},
     {"verify",
      "verify [--draw N] [--seed TEXTO]\n"
      "                            repite en memoria los sorteos verificables vigentes y los\n"

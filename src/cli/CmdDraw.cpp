@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 
 #include "draw/DrawCheck.h"
+#include "draw/DrawCommitment.h"
 #include "draw/DrawSets.h"
 #include "draw/DrawTables.h"
 #include "draw/DrawTexts.h"
@@ -12,6 +13,9 @@
 #include "draw/MemberView.h"
 #include "draw/RandomSource.h"
 #include "draw/Substitution.h"
+#include "report/CommitmentReport.h"
+#include "store/AuditLog.h"
+#include "store/ErrorText.h"
 #include "store/FieldValue.h"
 #include "store/Schema.h"
 #include "store/Store.h"
@@ -447,6 +451,43 @@ QString recordHead(const DrawProof &p)
 
 } // namespace
 
+int cli::CmdCommit(CliContext &ctx)
+{
+    QString pdf;
+    for (int i = 0; i < ctx.args.size(); ++i) {
+        if (ctx.args[i] == QLatin1String("--pdf") && i + 1 < ctx.args.size())
+            pdf = ctx.args[++i];
+        else
+            return ctx.usage(QStringLiteral("ARGUMENTO DESCONOCIDO PARA commit: ") + ctx.args[i]);
+    }
+    auto store = ctx.openStore();
+    if (!store)
+        return 1;
+    DrawCommitment c;
+    try {
+        c = draw::RegisterCommitment(*store);
+    } catch (const std::exception &e) {
+        store::ShowError(ctx.ui, e);
+        return 1;
+    }
+    store::AuditFlush(store->db(), ctx.ui);
+    ctx.out << draw::text::CommitmentTitle() << ": "
+            << c.at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) << "\n"
+            << "Huella del censo: " << QString::fromLatin1(c.censusFingerprint.toHex()) << "\n"
+            << "Huella de los datos del sorteo: "
+            << QString::fromLatin1(c.settingsFingerprint().toHex()) << "\n";
+    for (const QString &line : c.counts)
+        ctx.out << line << "\n";
+    if (!pdf.isEmpty()) {
+        const int pages = report::WriteCommitmentPdf(store->db(), ctx.ui, c, pdf);
+        if (pages == 0)
+            return 1;
+        ctx.out << "Páginas: " << pages << "\n"
+                << "Fichero: " << QDir::toNativeSeparators(pdf) << "\n";
+    }
+    return 0;
+}
+
 int cli::CmdVerify(CliContext &ctx)
 {
     int only = 0;
@@ -484,6 +525,17 @@ int cli::CmdVerify(CliContext &ctx)
         if (!v.oneSeed)
             ctx.out << "  LOS SORTEOS VIGENTES DE ESTA EJECUCIÓN NO TIENEN UNA SOLA SEMILLA NI "
                        "UNA SOLA FECHA\n";
+        if (!v.commitment)
+            ctx.out << "  SIN COMPROMISO PREVIO: la ejecución no se hizo sobre un censo y unos "
+                       "datos fijados antes de la semilla\n";
+        else
+            ctx.out << "  compromiso previo del "
+                    << v.commitment->at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                    << (v.commitmentBefore ? QStringLiteral(", anterior al sorteo")
+                                           : QStringLiteral(", POSTERIOR AL SORTEO"))
+                    << (v.commitmentMatches ? QStringLiteral(", coincide con lo registrado")
+                                            : QStringLiteral(", NO COINCIDE CON LO REGISTRADO"))
+                    << "\n";
         if (!v.censusMatches)
             ctx.out << "  EL CENSO NO ES EL DEL SORTEO: su huella es distinta de la registrada "
                     << QString::fromLatin1(p.censusFingerprint.toHex()) << "\n";

@@ -13,6 +13,7 @@ int CmdStations(CliContext &ctx);
 int CmdDraw(CliContext &ctx);
 int CmdDraws(CliContext &ctx);
 int CmdVerify(CliContext &ctx);
+int CmdCommit(CliContext &ctx);
 int CmdDeleteDraws(CliContext &ctx);
 int CmdSubstitute(CliContext &ctx);
 int CmdRecover(CliContext &ctx);

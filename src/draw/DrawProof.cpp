@@ -87,6 +87,7 @@ DrawProof fromRow(const Statement &st)
     p.state = st.text(8);
     p.stateAt = QDateTime::fromString(st.text(9), Qt::ISODate);
     p.id = st.integer(10);
+    p.commitment = st.integer(11);
     return p;
 }
 
@@ -94,12 +95,15 @@ DrawProof fromRow(const Statement &st)
 // its draw has members in `result`.
 QString selectRecords(Database &db)
 {
+    const QString commitment = store::DrawRecordHasColumn(db, QStringLiteral("commitment"))
+                                   ? QStringLiteral(",commitment")
+                                   : QStringLiteral(",NULL");
     const QString columns =
         store::DrawRecordHasStates(db)
-            ? QStringLiteral("state,state_at,id")
+            ? QStringLiteral("state,state_at,id") + commitment
             : QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM result WHERE "
                              "result.numsorteo=r.numsorteo) THEN 'current' ELSE 'deleted' END "
-                             "AS state,NULL,rowid AS id");
+                             "AS state,NULL,rowid AS id,NULL");
     return QStringLiteral("SELECT * FROM (SELECT numsorteo,verifiable,seed,census,settings,result,"
                           "at,first_draw,") +
            columns + QStringLiteral(" FROM main.draw_record r)");
@@ -150,8 +154,8 @@ void draw::WriteDrawProof(Database &db, const DrawProof &p)
              {QStringLiteral("at"), p.at.toString(Qt::ISODate)},
              {QStringLiteral("n"), p.draw}});
     db.exec(QStringLiteral("INSERT INTO main.draw_record (numsorteo,verifiable,seed,census,"
-                           "settings,result,at,first_draw,state) VALUES (:n,:v,:seed,"
-                           ":census,:settings,:result,:at,:first,'current')"),
+                           "settings,result,at,first_draw,state,commitment) VALUES (:n,:v,:seed,"
+                           ":census,:settings,:result,:at,:first,'current',:commitment)"),
             {{QStringLiteral("n"), p.draw},
              {QStringLiteral("v"), p.verifiable ? 1 : 0},
              {QStringLiteral("seed"), p.seed},
@@ -159,7 +163,9 @@ void draw::WriteDrawProof(Database &db, const DrawProof &p)
              {QStringLiteral("settings"), p.settingsText},
              {QStringLiteral("result"), QString::fromLatin1(p.resultFingerprint.toHex())},
              {QStringLiteral("at"), p.at.toString(Qt::ISODate)},
-             {QStringLiteral("first"), p.firstDraw}});
+             {QStringLiteral("first"), p.firstDraw},
+             {QStringLiteral("commitment"),
+              p.commitment > 0 ? QVariant(p.commitment) : QVariant()}});
 }
 
 QByteArray draw::CensusFingerprint(Database &db, int firstDraw)

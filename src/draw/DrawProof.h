@@ -36,6 +36,7 @@ struct DrawProof
     QString state;                // store::DrawCurrent() and the others (store/DrawRecordTable.h)
     QDateTime stateAt;            // when the state last changed; invalid while current
     qint64 id = 0;                // the row's number in the table
+    qint64 commitment = 0;        // the commitment the run matched (DrawCommitment.h); 0: none
 
     bool current() const;
 };

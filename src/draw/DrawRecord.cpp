@@ -1,5 +1,6 @@
 #include "draw/DrawRecord.h"
 
+#include "draw/DrawCommitment.h"
 #include "draw/DrawProof.h"
 #include "stations/GeneralData.h"
 #include "stations/Stations.h"
@@ -71,6 +72,13 @@ DrawRecord draw::ReadDrawRecord(Database &db, int draw)
         r.seed = proof->seed;
         r.censusFingerprint = QString::fromLatin1(proof->censusFingerprint.toHex());
         r.drawnResultFingerprint = QString::fromLatin1(proof->resultFingerprint.toHex());
+        if (const auto c = proof->commitment > 0 ? ReadCommitment(db, proof->commitment)
+                                                 : std::nullopt) {
+            r.commitmentAt = c->at.toString(QStringLiteral("dd/MM/yyyy H:mm:ss"));
+            r.commitmentCensus = QString::fromLatin1(c->censusFingerprint.toHex());
+            r.commitmentSettings = QString::fromLatin1(c->settingsFingerprint().toHex());
+            r.commitmentLogHead = c->logHead;
+        }
     }
     if (r.exists)
         r.resultFingerprint = QString::fromLatin1(ResultFingerprint(db, draw).toHex());

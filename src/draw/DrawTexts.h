@@ -108,6 +108,106 @@ inline QString SeedMissing()
                           "Escríbala en los datos generales (\"Semilla pública\") o en la "
                           "orden draw --seed.");
 }
+// The commitment before the seed.
+inline QString CommitmentTitle()
+{
+    return QStringLiteral("Compromiso previo del sorteo");
+}
+inline QString OpCommitment()
+{
+    return QStringLiteral("el compromiso previo del sorteo");
+}
+inline QString AuditCommitment()
+{
+    return QStringLiteral("COMPROMISO PREVIO DEL SORTEO");
+}
+inline QString CommitmentRefused(const QString &why)
+{
+    return QStringLiteral("NO SE PUEDE REGISTRAR EL COMPROMISO PREVIO: EL SORTEO NO SE PODRÍA "
+                          "HACER AHORA.\n") +
+           why;
+}
+inline QString CommitmentCount(const QString &key, const QString &value)
+{
+    return key + QStringLiteral(": ") + value;
+}
+inline QString CommitmentStation(const QString &dt, const QString &sec, const QString &mesa,
+                                 int presidents, int vocales)
+{
+    return QStringLiteral("mesa %1 %2 %3: candidatos a presidente %4, a vocal %5")
+        .arg(dt, sec, mesa)
+        .arg(presidents)
+        .arg(vocales);
+}
+inline QString CommitmentLogHead(qint64 number, const QString &hash)
+{
+    return QStringLiteral("nº %1, huella %2").arg(number).arg(hash);
+}
+inline QString CommitmentMissing()
+{
+    return QStringLiteral("EL SORTEO VERIFICABLE NECESITA UN COMPROMISO PREVIO.\n"
+                          "Registre el compromiso previo (botón \"Compromiso previo\" de la "
+                          "página del sorteo, u orden commit), léalo o publíquelo, y solo "
+                          "entonces saque y anuncie la semilla.");
+}
+// `what`: the parts that changed, joined ("EL CENSO, LAS MESAS").
+inline QString CommitmentChanged(const QString &at, const QString &what)
+{
+    return QStringLiteral("DESDE EL COMPROMISO PREVIO DEL %1 HAN CAMBIADO: %2.\n"
+                          "El sorteo verificable no se puede hacer sobre otros datos que los "
+                          "del compromiso. Registre un compromiso nuevo y anuncie después una "
+                          "semilla nueva.")
+        .arg(at, what);
+}
+inline QString ChangedCensus()
+{
+    return QStringLiteral("EL CENSO");
+}
+inline QString ChangedGeneral()
+{
+    return QStringLiteral("LOS DATOS GENERALES");
+}
+inline QString ChangedStations()
+{
+    return QStringLiteral("LAS MESAS");
+}
+
+// What the draw page says, before "INICIAR SORTEO", of the next run.
+inline QString NextRunOrdinary()
+{
+    return QStringLiteral("Sorteo ordinario: números aleatorios del sistema. No se podrá "
+                          "repetir ni verificar.");
+}
+inline QString NextRunNoSeed()
+{
+    return QStringLiteral("Sorteo verificable SIN SEMILLA PÚBLICA: escríbala en los datos "
+                          "generales. No se podrá iniciar.");
+}
+inline QString NextRunNoCommitment(const QString &seed)
+{
+    return QStringLiteral("Sorteo verificable con la semilla \"%1\", SIN COMPROMISO PREVIO: "
+                          "regístrelo antes de sacar la semilla. No se podrá iniciar.")
+        .arg(seed);
+}
+inline QString NextRunChanged(const QString &seed, const QString &at, const QString &what)
+{
+    return QStringLiteral("Sorteo verificable con la semilla \"%1\": desde el compromiso "
+                          "previo del %2 HAN CAMBIADO %3. No se podrá iniciar.")
+        .arg(seed, at, what);
+}
+inline QString NextRunReady(const QString &seed, const QString &at, const QString &census)
+{
+    return QStringLiteral("SORTEO VERIFICABLE con la semilla \"%1\".\nCompromiso previo del "
+                          "%2, huella del censo %3.")
+        .arg(seed, at, census);
+}
+inline QString CommitmentDone(const QString &at, const QString &census, const QString &pdf)
+{
+    return QStringLiteral("COMPROMISO PREVIO REGISTRADO el %1.\nHuella del censo: %2\n"
+                          "Hoja para leer o publicar antes de sacar la semilla:\n%3")
+        .arg(at, census, pdf);
+}
+
 // The state of a row of the draw record (store/DrawRecordTable.h), as `verify` and the acta
 // say it.
 inline QString RecordState(const QString &state)

@@ -131,8 +131,8 @@ int DrawVerification::differences() const
 
 bool DrawVerification::ok() const
 {
-    return seedMatches && oneSeed && censusMatches && settingsMatch && resultMatches &&
-           differences() == 0;
+    return seedMatches && oneSeed && commitment && commitmentBefore && commitmentMatches &&
+           censusMatches && settingsMatch && resultMatches && differences() == 0;
 }
 
 QList<QList<VerifiedPosition>> draw::ReplayDraws(Database &db, RandomSource &random, int firstDraw,
@@ -261,6 +261,14 @@ DrawRecordCheck draw::VerifyDraws(Database &db, int onlyDraw, const QString &ann
             v.oneSeed = run.oneSeed;
             v.censusMatches = run.census == proof.censusFingerprint;
             v.settingsMatch = run.settings == proof.settingsText;
+            if (proof.commitment > 0)
+                v.commitment = ReadCommitment(db, proof.commitment);
+            if (v.commitment) {
+                v.commitmentBefore = v.commitment->at <= proof.at;
+                v.commitmentMatches =
+                    v.commitment->censusFingerprint == proof.censusFingerprint &&
+                    v.commitment->settingsText == proof.settingsText;
+            }
             QList<VerifiedPosition> expected = run.draws.value(proof.draw - proof.firstDraw);
             v.positions = int(expected.size());
             v.resultMatches = fingerprintOf(expected) == proof.resultFingerprint;

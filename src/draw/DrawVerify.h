@@ -11,8 +11,10 @@
 //     her copy in `resultbck` has this draw number and this place.
 // Anything else is a difference: a place missing (one or all of a draw), another voter, a row
 // where nothing was drawn. So are a draw with members and no current record, and a run whose
-// current records do not share one seed. Nothing is written.
+// current records do not share one seed, and a record whose run names no commitment, or one
+// registered after the run or fixing another census or other settings. Nothing is written.
 
+#include "draw/DrawCommitment.h"
 #include "draw/DrawProof.h"
 
 #include <QList>
@@ -57,6 +59,9 @@ struct DrawVerification
     bool censusMatches = false;      // the census fingerprint recomputed equals the recorded one
     bool settingsMatch = false;      // the settings text recomputed equals the recorded one
     bool resultMatches = false;      // the appointments drawn again give the recorded fingerprint
+    std::optional<DrawCommitment> commitment; // the one the run names, when it is kept
+    bool commitmentBefore = false;   // registered at or before the run's time
+    bool commitmentMatches = false;  // fixes the census and the settings the record holds
     int positions = 0;               // positions drawn again
     int matching = 0;                // of them, with the same member in `result`
     QList<VerifiedPosition> changes; // substitutions and differences, in key order

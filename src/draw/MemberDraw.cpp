@@ -2,6 +2,7 @@
 #include "draw/DrawAudit.h"
 
 #include "draw/CandidatePool.h"
+#include "draw/DrawCommitment.h"
 #include "draw/DrawBackup.h"
 #include "draw/DrawMode.h"
 #include "draw/DrawProof.h"
@@ -274,6 +275,24 @@ void warnLimit(Interaction &ui, int reserveDraws)
     ui.warn(draw::text::LimitTitle(), draw::text::Limit(reserveDraws));
 }
 
+// A verifiable run is made only on what the last commitment fixed; false (with the message
+// naming what changed) otherwise.
+bool matchesCommitment(Interaction &ui, const std::optional<DrawCommitment> &c,
+                       const QByteArray &census, const QString &settings)
+{
+    const CommitmentMismatch m = draw::CompareCommitment(c, census, settings);
+    if (m.ok())
+        return true;
+    if (m.missing) {
+        ui.error(draw::text::VerifiableTitle(), draw::text::CommitmentMissing());
+        return false;
+    }
+    ui.error(draw::text::VerifiableTitle(),
+             draw::text::CommitmentChanged(c->at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                           draw::MismatchText(m)));
+    return false;
+}
+
 } // namespace
 
 namespace {
@@ -324,6 +343,16 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         ui.warn(draw::text::VerifiableTitle(), draw::text::SeedMissing());
         return result;
     }
+    // Checked before the question, and again in the run's transaction if `cinta` changed.
+    std::optional<DrawCommitment> commitment;
+    QByteArray censusBefore;
+    if (mode.verifiable) {
+        commitment = LastCommitment(db);
+        censusBefore = CensusFingerprint(db);
+        if (!matchesCommitment(ui, commitment, censusBefore,
+                               SettingsText(s, stations, current)))
+            return result;
+    }
     // The member view of the draw page is the whole of `result`.
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM result")).toLongLong() == 0 &&
         !ui.ask(util::text::Attention(), draw::text::StartQuestion()))
@@ -349,8 +378,14 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         // What the run starts from, for its record and, in the verifiable mode, its key. The
         // census fingerprint costs a pass over `cinta`: only the verifiable mode needs it.
         firstDraw = current;
-        const QByteArray census = mode.verifiable ? CensusFingerprint(db) : QByteArray();
+        const QByteArray census =
+            !mode.verifiable                   ? QByteArray()
+            : cintaVersion(db) == version      ? censusBefore
+                                               : CensusFingerprint(db);
         const QString settings = SettingsText(s, stations, firstDraw);
+        if (mode.verifiable && !matchesCommitment(ui, commitment, census, settings))
+            return result; // the transaction is undone
+
         SeededRandomSource seeded(mode.verifiable ? RunKey(mode.seed, census, settings)
                                                   : QByteArray());
         DrawEngine engine(db, progress,
@@ -389,6 +424,7 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
             proof.resultFingerprint = ResultFingerprint(db, n);
             proof.at = at;
             proof.firstDraw = firstDraw;
+            proof.commitment = mode.verifiable ? commitment->id : 0;
             WriteDrawProof(db, proof);
         }
         // Committed with the draws: a kill before the verdict is finished at the next start.

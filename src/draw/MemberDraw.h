@@ -20,7 +20,8 @@ namespace draw {
 // `now` names the backup folder (the clock when invalid) and dates the draws' records
 // (DrawProof.h). `mode` overrides the mode kept for the folder (DrawMode.h): in the
 // verifiable mode the picks come from the seeded generator and `random` is not used; a
-// verifiable mode without a seed draws nothing (warning).
+// verifiable mode without a seed, or without a commitment that matches the census and the
+// settings as the run starts (DrawCommitment.h), draws nothing (message naming what changed).
 DrawRunResult RunMemberDraw(Store &store, Interaction &ui, Progress &progress,
                             RandomSource &random, const QDateTime &now = {},
                             const std::optional<DrawMode> &mode = std::nullopt);

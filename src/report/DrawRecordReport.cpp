@@ -84,6 +84,19 @@ ReportBand heading(const DrawRecord &r, const QDateTime &now)
     }
     y += lines(b, y, {{QStringLiteral("Huella del censo"), orNone(r.censusFingerprint)}},
                mono(7.5));
+    if (r.verifiable) {
+        y += lines(b, y,
+                   {{QStringLiteral("Compromiso previo"),
+                     r.commitmentAt.isEmpty() ? report::text::DrawRecordNoCommitment()
+                                              : r.commitmentAt}});
+        if (!r.commitmentAt.isEmpty())
+            y += lines(b, y,
+                       {{QStringLiteral("  huella del censo"), r.commitmentCensus},
+                        {QStringLiteral("  huella de los datos"), r.commitmentSettings},
+                        {QStringLiteral("  registro de operaciones"),
+                         orNone(r.commitmentLogHead)}},
+                       mono(7.5));
+    }
     y += 3;
     b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Requisitos y opciones"), font(11, true));
     y += 7;

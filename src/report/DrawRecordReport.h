@@ -1,6 +1,7 @@
 #pragma once
 // The record of a draw ("Acta del sorteo"), A4 upright: the heading block (town hall, election,
 // draw number, date and time of the draw and of the record, mode, seed, census fingerprint,
+// the commitment before the seed (time, fingerprints, the log's last entry then),
 // settings, counts), one line per incident of the run ("Ninguna." when there was none), and the
 // closing block (result fingerprint, program version, room for the signatures of the mayor,
 // the secretary and the witnesses). Its rows are the incidents (field "INC").

@@ -42,6 +42,22 @@ inline QString JudgeAddressee()
     return QStringLiteral("SR./A. JUEZ");
 }
 
+// The commitment before the seed.
+inline QString CommitmentTitle() { return QStringLiteral("Compromiso previo del sorteo"); }
+inline QString CommitmentSubtitle()
+{
+    return QStringLiteral("Censo y datos sobre los que se hará el sorteo verificable, fijados "
+                          "antes de sacar la semilla pública");
+}
+inline QString CommitmentNote()
+{
+    return QStringLiteral("Este compromiso se lee o se publica antes de sacar la semilla. El "
+                          "sorteo verificable solo se hace si el censo y los datos son estos; "
+                          "cualquiera puede comprobar después que lo fueron (orden: "
+                          "sorteo-mesas verify).");
+}
+inline QString DrawRecordNoCommitment() { return QStringLiteral("(sin compromiso previo)"); }
+
 // The record of a draw.
 inline QString DrawRecordJob() { return QStringLiteral("Acta del sorteo"); }
 inline QString DrawRecordTitle() { return QStringLiteral("ACTA DEL SORTEO"); }

@@ -9,7 +9,8 @@ namespace {
 const char *const kCreate =
     "CREATE TABLE IF NOT EXISTS main.draw_record (id INTEGER PRIMARY KEY, numsorteo INTEGER "
     "NOT NULL, verifiable INTEGER, seed TEXT, census TEXT, settings TEXT, result TEXT, at TEXT, "
-    "first_draw INTEGER, state TEXT NOT NULL DEFAULT 'current', state_at TEXT)";
+    "first_draw INTEGER, state TEXT NOT NULL DEFAULT 'current', state_at TEXT, "
+    "commitment INTEGER)";
 const char *const kOneCurrent =
     "CREATE UNIQUE INDEX IF NOT EXISTS main.draw_record_current ON draw_record (numsorteo) "
     "WHERE state='current'";
@@ -25,8 +26,14 @@ bool store::HasDrawRecordTable(Database &db)
 
 bool store::DrawRecordHasStates(Database &db)
 {
+    return DrawRecordHasColumn(db, QStringLiteral("state"));
+}
+
+bool store::DrawRecordHasColumn(Database &db, const QString &column)
+{
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('draw_record', "
-                                    "'main') WHERE name='state'"))
+                                    "'main') WHERE name=:c"),
+                     {{QStringLiteral("c"), column}})
                .toLongLong() > 0;
 }
 
@@ -44,6 +51,8 @@ void store::EnsureDrawRecordTable(Database &db)
         db.exec(QStringLiteral("DROP TABLE main.draw_record_old"));
     }
     db.exec(QString::fromLatin1(kCreate));
+    if (!DrawRecordHasColumn(db, QStringLiteral("commitment")))
+        db.exec(QStringLiteral("ALTER TABLE main.draw_record ADD COLUMN commitment INTEGER"));
     db.exec(QString::fromLatin1(kOneCurrent));
 }
 

@@ -6,7 +6,8 @@
 //   annulled    the run ended with incidents and its draws were discarded;
 //   deleted     the draws were deleted ("Borrar sorteos", or discarded with a later run);
 //   superseded  a new census was loaded, or a later run made a draw of the same number.
-// At most one row per draw number is current. The draw subsystem writes and reads the rows
+// At most one row per draw number is current. A verifiable run's rows name the commitment it
+// matched (`commitment`, the id of a row of `draw_commitment`; draw/DrawCommitment.h). The draw subsystem writes and reads the rows
 // (draw/DrawProof.h); here are the table itself and the state changes other subsystems make.
 // A table made before rows had a state is brought to these columns by the first writer: a row
 // whose draw still has members in `result` is current, any other deleted.
@@ -26,6 +27,7 @@ inline QString DrawSuperseded() { return QStringLiteral("superseded"); }
 bool HasDrawRecordTable(Database &db);
 // The table exists with a state per row (readers of an older table compute the state).
 bool DrawRecordHasStates(Database &db);
+bool DrawRecordHasColumn(Database &db, const QString &column);
 // Makes the table, or brings an older one to the present columns. Inside the caller's
 // transaction.
 void EnsureDrawRecordTable(Database &db);

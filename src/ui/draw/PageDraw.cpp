@@ -1,14 +1,20 @@
 #include "ui/draw/PageDraw.h"
 
+#include "draw/DrawCommitment.h"
 #include "draw/DrawSets.h"
+#include "draw/DrawTexts.h"
 #include "draw/MemberDraw.h"
 #include "draw/RandomSource.h"
+#include "report/CommitmentReport.h"
+#include "store/AuditLog.h"
+#include "util/Interaction.h"
 #include "store/ErrorText.h"
 #include "store/Store.h"
 #include "ui/shell/TVGC.h"
 #include "ui/shell/WorkLock.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -111,10 +117,25 @@ QWidget *PageDraw::buildNewDrawPanel()
         "QPushButton:pressed { background: #b00000; border-style: inset; }"
         "QPushButton:disabled { background: #c8a0a0; color: #f0f0f0; }"));
     connect(m_start, &QPushButton::clicked, this, &PageDraw::btIniciarSorteoClick);
+    m_verifiable = new QLabel(p);
+    m_verifiable->setObjectName(QStringLiteral("lbVerificable"));
+    m_verifiable->setWordWrap(true);
+    m_verifiable->setAlignment(Qt::AlignHCenter);
+    m_verifiable->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_verifiable->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: bold;"));
+    m_commit = new QPushButton(QStringLiteral("Compromiso previo"), p);
+    m_commit->setObjectName(QStringLiteral("btCompromisoPrevio"));
+    m_commit->setAutoDefault(false);
+    m_commit->setToolTip(QStringLiteral("Fija el censo y los datos del sorteo verificable antes "
+                                        "de sacar la semilla pública"));
+    connect(m_commit, &QPushButton::clicked, this, &PageDraw::btCompromisoPrevioClick);
     auto *layout = new QVBoxLayout(p);
     layout->setContentsMargins(12, 14, 12, 14);
     layout->addWidget(notice);
     layout->addStretch(1);
+    layout->addWidget(m_verifiable);
+    layout->addWidget(m_commit, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
     layout->addWidget(m_start, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return p;
@@ -162,6 +183,8 @@ void PageDraw::rbOpcionSorteoClick()
     const int option = m_optionGroup->checkedId();
     m_panelNew->setVisible(option == 0);
     m_panelEarlier->setVisible(option == 1);
+    if (option == 0)
+        refreshVerifiableStatus();
     Q_EMIT optionChanged(option);
 }
 
@@ -231,6 +254,62 @@ void PageDraw::btBorrarSorteosClick()
     m_entries.clear();
     m_draws.clear();
     showNoDraws();
+}
+
+void PageDraw::refreshVerifiableStatus()
+{
+    QString text, colour = QStringLiteral("#a00000");
+    try {
+        const NextRunCheck next = draw::CheckNextRun(m_store.db());
+        m_commit->setVisible(next.mode.verifiable);
+        if (!next.mode.verifiable) {
+            text = draw::text::NextRunOrdinary();
+            colour = QStringLiteral("#404040");
+        } else if (next.mode.seed.isEmpty()) {
+            text = draw::text::NextRunNoSeed();
+        } else if (next.mismatch.missing) {
+            text = draw::text::NextRunNoCommitment(next.mode.seed);
+        } else {
+            const QString at =
+                next.commitment->at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            if (!next.mismatch.ok()) {
+                text = draw::text::NextRunChanged(next.mode.seed, at,
+                                                  draw::MismatchText(next.mismatch));
+            } else {
+                text = draw::text::NextRunReady(
+                    next.mode.seed, at,
+                    QString::fromLatin1(next.commitment->censusFingerprint.toHex()));
+                colour = QStringLiteral("#006000");
+            }
+        }
+    } catch (const std::exception &e) {
+        text = store::ErrorText(e);
+    }
+    m_verifiable->setText(text);
+    m_verifiable->setStyleSheet(
+        QStringLiteral("font-size: 12px; font-weight: bold; color: %1;").arg(colour));
+}
+
+void PageDraw::btCompromisoPrevioClick()
+{
+    try {
+        const DrawCommitment c = draw::RegisterCommitment(m_store);
+        store::AuditFlush(m_store.db(), m_ui);
+        const QString folder = m_store.folder() + QStringLiteral("/Documentos");
+        QDir().mkpath(folder);
+        const QString pdf = folder + QStringLiteral("/COMPROMISO_PREVIO_") +
+                            c.at.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+                            QStringLiteral(".pdf");
+        if (report::WriteCommitmentPdf(m_store.db(), m_ui, c, pdf) > 0)
+            m_ui.info(draw::text::CommitmentTitle(),
+                        draw::text::CommitmentDone(
+                            c.at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                            QString::fromLatin1(c.censusFingerprint.toHex()),
+                            QDir::toNativeSeparators(pdf)));
+    } catch (const std::exception &e) {
+        store::ShowError(m_ui, e);
+    }
+    refreshVerifiableStatus();
 }
 
 void PageDraw::setRandomSource(std::unique_ptr<RandomSource> random)

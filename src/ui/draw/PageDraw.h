@@ -13,6 +13,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QLabel;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -51,12 +52,20 @@ public:
     QWidget *panelElegirSorteo() const { return m_panelEarlier; }
     QPushButton *btIniciarSorteo() const { return m_start; }
     QPushButton *btBorrarSorteos() const { return m_delete; }
+    QPushButton *btCompromisoPrevio() const { return m_commit; }
+    // Whether the next run will be verifiable, with its seed and commitment (above the start
+    // button); shown again with the new-draw panel and after a commitment.
+    QLabel *lbVerificable() const { return m_verifiable; }
+    void refreshVerifiableStatus();
 
 public Q_SLOTS:
     // The draw run, from the start button.
     void btIniciarSorteoClick();
     // Deletes every draw after two questions.
     void btBorrarSorteosClick();
+    // Registers the commitment before the seed and writes its page as PDF into the
+    // documents folder of the program folder.
+    void btCompromisoPrevioClick();
 
 Q_SIGNALS:
     // The chosen option changed: 0 new draw, 1 earlier draw.
@@ -82,6 +91,8 @@ private:
     QWidget *m_panelEarlier = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_delete = nullptr;
+    QPushButton *m_commit = nullptr;
+    QLabel *m_verifiable = nullptr;
     QGroupBox *m_list = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     QButtonGroup *m_entryGroup = nullptr;
