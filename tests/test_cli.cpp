@@ -95,6 +95,87 @@ private Q_SLOTS:
             QVERIFY2(r.out.contains(line), line);
     }
 
+    // Values refused before anything is stored (exit 2), the valid values given with them
+    // included: the ages, a control character in any value, the draw after the election.
+    void generalRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("reason");
+        const QString ages = "LA EDAD \"DESDE\"";
+        const QString noAges = "NO HA CUMPLIMENTADO LAS EDADES";
+        const QString control = "CARÁCTER DE CONTROL";
+        const QString after = "ES POSTERIOR A LA FECHA DE LAS ELECCIONES";
+        QTest::newRow("EDAD1 above EDAD2") << QStringList{"EDAD1=30", "EDAD2=20"} << ages;
+        QTest::newRow("EDAD1 equal to EDAD2") << QStringList{"EDAD1=40", "EDAD2=40"} << ages;
+        QTest::newRow("EDAD1 above the stored EDAD2") << QStringList{"EDAD1=75"} << ages;
+        QTest::newRow("EDAD1 empty") << QStringList{"JUNTADE=X", "EDAD1="} << noAges;
+        QTest::newRow("EDAD2 blank") << QStringList{"EDAD2= "} << noAges;
+        QTest::newRow("CR LF in a text")
+            << QStringList{"JUNTADE=X", "HORARIOJUNTAE=de 9\r\na 14"} << control;
+        QTest::newRow("LF in a name") << QStringList{"NOMBREALCALDE=Ana\nPérez"} << control;
+        QTest::newRow("tab") << QStringList{"JUNTADE=Sevilla\tSur"} << control;
+        QTest::newRow("escape") << QStringList{"TIPOELECCIONES=GENERALES\x1b[31m"} << control;
+        QTest::newRow("DEL") << QStringList{"CIRC=a\x7f"} << control;
+        QTest::newRow("C1 control") << QStringList{"OTROUSO1=a\u0085b"} << control;
+        QTest::newRow("line separator") << QStringList{"DOMICILIOAYTO=Plaza\u2028Mayor"}
+                                        << control;
+        QTest::newRow("line break after a date")
+            << QStringList{"FECHAELECTORAL=28/05/2023\n"} << control;
+        QTest::newRow("line break after a time") << QStringList{"HORASORTEO=10:00\r"} << control;
+        QTest::newRow("tab before an age") << QStringList{"EDAD1=\t20"} << control;
+        QTest::newRow("draw after the election")
+            << QStringList{"FECHASORTEO=29/05/2023"} << after;
+        QTest::newRow("election moved before the draw")
+            << QStringList{"FECHAELECTORAL=10/05/2023"} << after;
+        QTest::newRow("both dates at once")
+            << QStringList{"FECHAELECTORAL=01/05/2023", "FECHASORTEO=02/05/2023"} << after;
+    }
+    void generalRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString d = dir.path() + "/prog";
+        QCOMPARE(run({"--data", d, "init"}).rc, 0);
+        QCOMPARE(run({"--data", d, "general", "FECHAELECTORAL=28/05/2023",
+                      "FECHASORTEO=18/05/2023", "HORASORTEO=10:00"})
+                     .rc,
+                 0);
+        const QString before = run({"--data", d, "general"}).out;
+        const Run r = run(QStringList{"--data", d, "--yes", "general"} + args);
+        QCOMPARE(r.rc, 2);
+        QVERIFY2(r.err.contains(reason), qPrintable(r.err));
+        QCOMPARE(run({"--data", d, "general"}).out, before);
+    }
+
+    // With draws made, a change of the data they were made from is asked first (No without
+    // --yes: nothing changes) and logged; other data change without a question.
+    void generalWithDraws()
+    {
+        const QString d = drawFolder(30, 2);
+        QCOMPARE(run({"--data", d, "--yes", "draw"}).rc, 0);
+        const QString before = run({"--data", d, "general"}).out;
+        Run r = run({"--data", d, "general", "HORASORTEO=9:5", "EDAD1=20"});
+        QCOMPARE(r.rc, 1);
+        QVERIFY2(r.err.contains("YA HAY SORTEOS HECHOS (nº 1, 2, 3)"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("- HORASORTEO: 10:30 -> 09:05\n- EDAD1: 18 -> 20\n"),
+                 qPrintable(r.err));
+        QVERIFY(r.err.contains("las cartas") && r.err.contains("el acta") &&
+                r.err.contains("la verificación"));
+        QCOMPARE(run({"--data", d, "general"}).out, before);
+        r = run({"--data", d, "general", "JUNTADE=Cádiz", "HORASORTEO=10:30"});
+        QCOMPARE(r.rc, 0); // the time given as it is: no question
+        QVERIFY(r.out.contains("JUNTADE=Cádiz\n"));
+        r = run({"--data", d, "general", "--yes", "HORASORTEO=9:5"});
+        QCOMPARE(r.rc, 0);
+        QVERIFY(r.out.contains("HORASORTEO=09:05\n"));
+        r = run({"--data", d, "audit"});
+        QVERIFY2(r.out.contains("CAMBIO DE LOS DATOS DE SORTEOS HECHOS") &&
+                     r.out.contains("HORASORTEO: 10:30 -> 09:05"),
+                 qPrintable(r.out));
+        QCOMPARE(run({"--data", d, "audit", "--verify"}).rc, 0);
+    }
+
     void loadCensusAndStations()
     {
         QCOMPARE(run({"--data", data(), "init", "--force"}).rc, 0);

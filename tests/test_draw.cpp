@@ -170,6 +170,7 @@ private Q_SLOTS:
     void threeDrawsThenLimit();
     void raisedReserveDrawsRunsShort();
     void stopsAtChecks();
+    void nobodyEligibleNamesEachDraw();
     void backupFolderName_data();
     void backupFolderName();
     void leftoverRowsAreTaken_data();
@@ -658,6 +659,46 @@ void TestDraw::stopsAtChecks()
         QVERIFY(f.incTexts().isEmpty());
         QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
     }
+    {
+        Fixture f; // the draw date after the election's (stored by another road): refused
+        f.general({{"FECHASORTEO", QDate(2024, 5, 27)}});
+        f.station("A", 1, 0, 0, 0);
+        f.voters("A", 1, 3);
+        QCOMPARE(f.run().outcome, DrawOutcome::Stopped);
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages[0].text,
+                 stations::text::DrawAfterElection("27/05/2024", "26/05/2024"));
+        QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
+        QVERIFY(draw::CheckDraw(f.db()).problems.contains(f.ui.messages[0].text));
+    }
+}
+
+void TestDraw::nobodyEligibleNamesEachDraw()
+{
+    // EDAD2 emptied in the table: nobody is eligible. Each of the three draws asked for is
+    // generated and reported under its own number (a number taken again from the stamps of
+    // `cinta` would stay 1, since nobody is stamped).
+    Fixture f;
+    f.general({{"NUMSORTEOSRESERVA", 2}});
+    f.db().exec("UPDATE miembros SET EDAD2=NULL");
+    f.station("A", 1, 0, 1, 0);
+    f.voters("A", 1, 10);
+    const DrawRunResult r = f.run();
+    QCOMPARE(r.outcome, DrawOutcome::Discarded);
+    QCOMPARE(r.drawsMade, (QList<int>{1, 2, 3}));
+    QStringList generating;
+    for (const QString &p : f.progress.phases)
+        if (p.contains("Generando"))
+            generating << p.trimmed();
+    QCOMPARE(generating, (QStringList{"Generando sorteo nº 1 - principal",
+                                      "Generando sorteo nº 2 - reservas",
+                                      "Generando sorteo nº 3 - reservas"}));
+    QStringList heads;
+    for (const QString &i : r.incidents)
+        heads << i.section(" DISTRITO", 0, 0);
+    QCOMPARE(heads, (QStringList{"SORTEO Nº 1 - PRINCIPAL", "SORTEO Nº 1 - PRINCIPAL",
+                                 "SORTEO Nº 2 - RESERVAS", "SORTEO Nº 2 - RESERVAS",
+                                 "SORTEO Nº 3 - RESERVAS", "SORTEO Nº 3 - RESERVAS"}));
 }
 
 void TestDraw::backupFolderName_data()

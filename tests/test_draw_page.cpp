@@ -464,15 +464,15 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM resultbck"), 2);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
-        // The recovery window, after its warning, lists the kept copies by draw: the original
-        // member of draw 1 first; recovering him puts him back without a date.
+        // The recovery window, after its warning, lists the kept copies of who is in no draw:
+        // the original member of draw 1; recovering him puts him back without a date.
         m_ui.clear();
         m_ui.answers = {true};
         QTimer::singleShot(0, this, [] {
             auto *w = qobject_cast<MemberChoiceDialog *>(QApplication::activeModalWidget());
             QVERIFY(w);
             QCOMPARE(w->windowTitle(), QString(" Recuperar electores en su estado original"));
-            QCOMPARE(w->model().rowCount(), 2);
+            QCOMPARE(w->model().rowCount(), 1);
             QCOMPARE(w->model().fieldValue(w->currentRow(), "NUMSORTEO").toInt(), 1);
             w->actionButton()->click();
         });

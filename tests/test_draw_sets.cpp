@@ -13,8 +13,10 @@
 #include "support/FakeInteraction.h"
 
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -118,6 +120,9 @@ private Q_SLOTS:
     void cargoText_data();
     void cargoText();
     void proposedMember();
+    void recoveryLosesNobody();
+    void changedWhileAsking_data();
+    void changedWhileAsking();
     void substituteAndRecover();
     void refusals();
     void folderHeldRefuses();
@@ -281,6 +286,13 @@ void TestDrawSets::substituteAndRecover()
     const qint64 r2 = f.ord("result", r2Row);
     const QString mBefore =
         f.db().scalar(QString("SELECT APELLIDO1 FROM result WHERE rowid=%1").arg(main)).toString();
+    auto draw3 = [&f] {
+        return f.db()
+            .scalar("SELECT group_concat(ORDENCARGA||AB||ORPV||ORTS, ' ') FROM "
+                    "(SELECT * FROM result WHERE numsorteo=3 ORDER BY ORDENCARGA)")
+            .toString();
+    };
+    const QString draw3Before = draw3();
 
     // Main member M replaced by R of draw 2: R's data at M's position with today's date; R
     // leaves draw 2; both kept as they were.
@@ -314,28 +326,184 @@ void TestDrawSets::substituteAndRecover()
     QCOMPARE(kept(), QString("1:%1:21S:- 2:%2:21S:- 3:%3:11T:-").arg(m).arg(r).arg(r2));
     QVERIFY(f.ui.messages.last().text.endsWith("perteneciente al sorteo nº 3 ?\n"));
 
-    // Recovering M: M's data again, no date; R2 is neither kept again nor back in draw 3.
+    // The recovery window lists only who is in no draw: M, and R (displaced by R2).
+    auto listed = [&f, main] {
+        auto model = draw::MakeMemberModel(f.db(), MemberGrid::Recovery);
+        model->setStatement(draw::KeptMembers(
+            draw::PositionOf(draw::ReadMemberRow(f.db(), "result", main))));
+        QStringList out;
+        for (int i = 0; i < model->rowCount(); ++i)
+            out << model->fieldValue(i, "NUMSORTEO").toString() + ":" +
+                       model->fieldValue(i, "ORDENCARGA").toString();
+        return out.join(' ');
+    };
+    QCOMPARE(listed(), QString("1:%1 2:%2").arg(m).arg(r));
+
+    // Recovering M: M's data again, no date; R2, who came from draw 3, goes back to her place
+    // there as drawn.
     const qint64 keptM = f.row("resultbck", 1, "V", "S", 2, 1);
     f.ui.answers = {true};
-    QCOMPARE(draw::RecuperarElector(*f.store, f.ui, main, keptM, "CARGO"), ReplaceOutcome::Done);
+    QCOMPARE(draw::RecuperarElector(*f.store, f.ui, main, keptM, "CARGO", f.today),
+             ReplaceOutcome::Done);
     QCOMPARE(f.ui.messages.last().title, QString("Recuperar elector"));
     QVERIFY(f.ui.messages.last().text.endsWith("perteneciente al sorteo nº 1 ?\n"));
     QCOMPARE(f.mainAt(main), QString("1 %1 - 21SB").arg(m));
     QCOMPARE(
         f.db().scalar(QString("SELECT APELLIDO1 FROM result WHERE rowid=%1").arg(main)).toString(),
         mBefore);
-    QCOMPARE(f.count(QString("SELECT COUNT(*) FROM result WHERE ordencarga=%1").arg(r2)), 0);
+    QCOMPARE(f.count(QString("SELECT COUNT(*) FROM result WHERE numsorteo=3 AND ordencarga=%1 "
+                             "AND ORPV||ORTS||TS='11T' AND FSUSTITUCION IS NULL")
+                         .arg(r2)),
+             1);
+    QCOMPARE(draw::CuentaMiembrosSorteo(f.db(), 3), 9);
     QCOMPARE(kept(), QString("1:%1:21S:- 2:%2:21S:- 3:%3:11T:-").arg(m).arg(r).arg(r2));
+    QCOMPARE(listed(), QString("2:%1").arg(r));
+    QCOMPARE(draw3(), draw3Before); // draw 3 as drawn
 
-    // Choosing R's kept row puts R into the main position, not back into draw 2.
+    // Choosing R's kept row puts R into the main position (with the day, as a substitute),
+    // not back into draw 2; M, displaced, stays kept.
     const qint64 keptR = f.row("resultbck", 2, "V", "S", 2, 1);
     f.ui.answers = {true};
-    QCOMPARE(draw::RecuperarElector(*f.store, f.ui, main, keptR, "CARGO"), ReplaceOutcome::Done);
-    QCOMPARE(f.mainAt(main), QString("1 %1 - 21SB").arg(r));
+    QCOMPARE(draw::RecuperarElector(*f.store, f.ui, main, keptR, "CARGO", f.today.addDays(2)),
+             ReplaceOutcome::Done);
+    QCOMPARE(f.mainAt(main), QString("1 %1 2024-05-12 21SB").arg(r));
     QCOMPARE(draw::CuentaMiembrosSorteo(f.db(), 2), 8);
     QCOMPARE(draw::CuentaEnPrincipal(f.db(), r), 1);
     QCOMPARE(draw::CuentaEnBck(f.db(), r), 1);
     QCOMPARE(draw::CuentaMiembrosSorteo(f.db(), 1), 9);
+    QCOMPARE(listed(), QString("1:%1").arg(m));
+}
+
+void TestDrawSets::recoveryLosesNobody()
+{
+    // Seeded random sequences of substitutions and recoveries over every main position: every
+    // voter `cinta` marks as drawn stays in `result` or `resultbck`, nobody is twice in
+    // `result`, everything the windows list can be chosen, and a recovery of the displaced
+    // member right after a substitution leaves `result` as it was.
+    for (quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        Fixture f;
+        QRandomGenerator rng(seed);
+        auto resultRows = [&f] {
+            QStringList rows;
+            Statement st = f.db().prepare("SELECT * FROM result");
+            while (st.step()) {
+                QString r;
+                for (int i = 0; i < st.columnCount(); ++i)
+                    r += st.value(i).toString() + '|';
+                rows << r;
+            }
+            rows.sort();
+            return rows;
+        };
+        auto rowsOf = [&f](const ViewStatement &v, MemberGrid grid) {
+            auto model = draw::MakeMemberModel(f.db(), grid);
+            model->setStatement(v);
+            std::vector<qint64> ids;
+            for (int i = 0; i < model->rowCount(); ++i)
+                ids.push_back(model->rowId(i));
+            return ids;
+        };
+        std::vector<qint64> mains;
+        Statement st = f.db().prepare("SELECT rowid FROM result WHERE numsorteo=1");
+        while (st.step())
+            mains.push_back(st.value(0).toLongLong());
+        QCOMPARE(int(mains.size()), 9);
+        int undone = 0;
+        for (int step = 0; step < 40; ++step) {
+            const QString where = QString("seed %1 step %2").arg(seed).arg(step);
+            const qint64 main = mains[rng.bounded(int(mains.size()))];
+            const MemberPosition pos =
+                draw::PositionOf(draw::ReadMemberRow(f.db(), "result", main));
+            const bool substitute = rng.bounded(2) == 0;
+            const std::vector<qint64> choices =
+                substitute ? rowsOf(draw::ReserveCandidates(pos), MemberGrid::Substitution)
+                           : rowsOf(draw::KeptMembers(pos), MemberGrid::Recovery);
+            if (choices.empty())
+                continue;
+            const qint64 chosen = choices[rng.bounded(int(choices.size()))];
+            const QStringList before = resultRows();
+            const qint64 occupant = f.ord("result", main);
+            f.ui.answers = {true};
+            const ReplaceOutcome out =
+                substitute
+                    ? draw::SustituirElector(*f.store, f.ui, main, chosen, "C", f.today)
+                    : draw::RecuperarElector(*f.store, f.ui, main, chosen, "C", f.today);
+            QVERIFY2(out == ReplaceOutcome::Done,
+                     qPrintable(where + ": " + f.ui.messages.last().text));
+            if (substitute && rng.bounded(2) == 0) {
+                // The undo: the displaced member is listed for recovery, and recovering her
+                // gives back both draws.
+                const qint64 keptRow = f.count(
+                    QString("SELECT rowid FROM resultbck WHERE ordencarga=%1").arg(occupant));
+                const std::vector<qint64> kept =
+                    rowsOf(draw::KeptMembers(pos), MemberGrid::Recovery);
+                QVERIFY2(std::find(kept.begin(), kept.end(), keptRow) != kept.end(),
+                         qPrintable(where));
+                f.ui.answers = {true};
+                QCOMPARE(draw::RecuperarElector(*f.store, f.ui, main, keptRow, "C", f.today),
+                         ReplaceOutcome::Done);
+                QCOMPARE(resultRows(), before);
+                ++undone;
+            }
+            QVERIFY2(f.count("SELECT COUNT(*) FROM cinta WHERE numsorteo>0 AND ordencarga NOT IN "
+                             "(SELECT ordencarga FROM result) AND ordencarga NOT IN "
+                             "(SELECT ordencarga FROM resultbck)") == 0,
+                     qPrintable(where));
+            QVERIFY2(f.count("SELECT COUNT(*) FROM (SELECT ordencarga FROM result GROUP BY "
+                             "ordencarga HAVING COUNT(*)>1)") == 0,
+                     qPrintable(where));
+        }
+        QVERIFY(undone > 0);
+    }
+}
+
+void TestDrawSets::changedWhileAsking_data()
+{
+    // Another program changes the rows while the question is on the screen: the change is
+    // refused inside the lock, and nothing of this program is written.
+    QTest::addColumn<bool>("recover");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("substitution: main member replaced")
+        << false << "UPDATE result SET APELLIDO1='OTRO' WHERE numsorteo=1 AND pv='P' AND "
+                    "ts='T' AND orpv=1 AND orts=1";
+    QTest::newRow("substitution: reserve member moved")
+        << false << "DELETE FROM result WHERE numsorteo=2 AND pv='P' AND ts='T' AND orpv=1 AND "
+                    "orts=1";
+    QTest::newRow("recovery: kept member already back")
+        << true << "UPDATE result SET ORDENCARGA=(SELECT ORDENCARGA FROM resultbck WHERE "
+                   "numsorteo=1) WHERE numsorteo=1 AND pv='P' AND ts='T' AND orpv=1 AND orts=1";
+}
+
+void TestDrawSets::changedWhileAsking()
+{
+    QFETCH(bool, recover);
+    QFETCH(QString, meanwhile);
+    Fixture f;
+    const qint64 main = f.row("result", 1, "P", "T", 1, 1);
+    if (recover) {
+        f.ui.answers = {true};
+        QCOMPARE(draw::SustituirElector(*f.store, f.ui, main, f.row("result", 2, "P", "T", 1, 1),
+                                        "C", f.today),
+                 ReplaceOutcome::Done);
+    }
+    QString after;
+    f.ui.whileAsking = [&] {
+        Store other(f.dir.path());
+        other.open();
+        other.db().exec(meanwhile);
+        after = f.dump();
+    };
+    f.ui.answers = {true};
+    const ReplaceOutcome out =
+        recover ? draw::RecuperarElector(*f.store, f.ui, main,
+                                         f.row("resultbck", 1, "P", "T", 1, 1), "C", f.today)
+                : draw::SustituirElector(*f.store, f.ui, main,
+                                         f.row("result", 2, "P", "T", 1, 1), "C", f.today);
+    QCOMPARE(out, ReplaceOutcome::Refused);
+    QCOMPARE(f.ui.messages.last().kind, QString("error"));
+    QVERIFY2(f.ui.messages.last().text.startsWith("LOS MIEMBROS DEL SORTEO HAN CAMBIADO"),
+             qPrintable(f.ui.messages.last().text));
+    QCOMPARE(f.dump(), after);
 }
 
 void TestDrawSets::refusals()
@@ -366,7 +534,7 @@ void TestDrawSets::refusals()
     QCOMPARE(f.dump(), refusedState);
     // A kept member who is in the main draw is refused.
     f.db().exec(QString("INSERT INTO resultbck SELECT * FROM result WHERE rowid=%1").arg(other));
-    QCOMPARE(draw::RecuperarElector(*f.store, f.ui, main, f.db().lastInsertRowId(), "C"),
+    QCOMPARE(draw::RecuperarElector(*f.store, f.ui, main, f.db().lastInsertRowId(), "C", f.today),
              ReplaceOutcome::Refused);
     QCOMPARE(f.ui.messages.last().text,
              QString("NO PUEDE RECUPERAR A ESTE ELECTOR PORQUE YA EXISTE EN EL SORTEO "
@@ -432,7 +600,7 @@ void TestDrawSets::storeErrorChangesNothing()
     f.ui.answers = {true};
     const ReplaceOutcome r =
         recover ? draw::RecuperarElector(*f.store, f.ui, main, f.row("resultbck", 1, "P", "T", 1, 1),
-                                         "C")
+                                         "C", f.today)
                 : draw::SustituirElector(*f.store, f.ui, main, f.row("result", 2, "P", "T", 1, 1),
                                          "C", f.today);
     QCOMPARE(r, ReplaceOutcome::Failed);

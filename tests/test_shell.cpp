@@ -75,7 +75,7 @@ struct Fixture
         store = shell::OpenProgramStore(dir.path());
         general.load(store->db());
         stations.load(store->db());
-        flow = std::make_unique<AssistantFlow>(store->db(), ui, general, stations, hooks);
+        flow = std::make_unique<AssistantFlow>(*store, ui, general, stations, hooks);
     }
     Database &db() { return store->db(); }
     void onPage(int page)

@@ -827,6 +827,45 @@ private Q_SLOTS:
                  QString("09:30"));
     }
 
+    // Saving refuses, with its reason, and stores nothing: a control character pasted into a
+    // text, the ages the wrong way round or emptied (the command line's table of these cases
+    // is in test_cli).
+    void refusedOnSaving_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // control, text, control, text...
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("line break pasted")
+            << QStringList{"cHorariojuntae", "de 9\r\na 14"}
+            << stations::text::ControlCharRefused("Horario", "HORARIOJUNTAE");
+        QTest::newRow("tab pasted")
+            << QStringList{"cNombrealcalde", "Ana\tPérez"}
+            << stations::text::ControlCharRefused("Nombre del Alcalde", "NOMBREALCALDE");
+        QTest::newRow("ages the wrong way round")
+            << QStringList{"cEdad1", "30", "cEdad2", "20"} << stations::text::AgesRefused(30, 20);
+        QTest::newRow("age emptied") << QStringList{"cEdad2", ""}
+                                     << stations::text::AgesMissing();
+    }
+    void refusedOnSaving()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, reason);
+        Window x;
+        x.open();
+        x.w->flow().showPage(1);
+        const QVariantMap before = stations::ReadGeneralData(x.store->db());
+        for (int i = 0; i + 1 < typed.size(); i += 2) {
+            auto *e = x.find<QLineEdit>(typed[i].toLatin1().constData());
+            QVERIFY2(e, qPrintable(typed[i]));
+            e->setFocus();
+            e->selectAll();
+            e->insert(typed[i + 1]); // as a paste puts it
+        }
+        x.ui.clear();
+        x.click("btGuardarCambios");
+        QCOMPARE(x.ui.texts(), QStringList{reason});
+        QCOMPARE(stations::ReadGeneralData(x.store->db()), before);
+    }
+
     // The verifiable draw option of the general data page is kept for the folder as it is
     // changed, and shown again by a new window.
     void verifiableDrawOption()

@@ -18,7 +18,9 @@ const CliCommand kCommands[] = {
      "init [--force] [--key]    prepara la carpeta del programa (tablas vacías);\n"
      "                            --key pone la clave de acceso",
      cli::CmdInit},
-    {"general", "general [CAMPO=VALOR ...]  muestra o cambia los datos generales",
+    {"general",
+     "general [--yes] [CAMPO=VALOR ...]  muestra o cambia los datos generales (los de\n"
+     "                            sorteos ya hechos, solo con --yes)",
      cli::CmdGeneral},
     {"status", "status                    resume lo que contiene la carpeta del programa",
      cli::CmdStatus},

@@ -347,12 +347,16 @@ int cli::CmdRecover(CliContext &ctx)
     const qint64 keptRow =
         chosenRow(db, kept, o.text("from-draw").toLongLong(), o.text("ordencarga").toLongLong());
     if (keptRow < 0) {
-        ctx.ui.error(draw::text::RecoverTitle(), draw::text::NoKeptMember());
+        const qint64 voter = o.text("ordencarga").toLongLong();
+        const QString why =
+            draw::CuentaEnBck(db, voter) != 0 ? draw::RecoverRefusal(db, voter) : QString();
+        ctx.ui.error(draw::text::RecoverTitle(), why.isEmpty() ? draw::text::NoKeptMember() : why);
         listCandidates(ctx, db, kept, main);
         return 1;
     }
     return replaceOutcome(
-        draw::RecuperarElector(*store, ctx.ui, mainRow, keptRow, draw::CargoText(main)));
+        draw::RecuperarElector(*store, ctx.ui, mainRow, keptRow, draw::CargoText(main),
+                               QDate::currentDate()));
 }
 
 int cli::CmdResults(CliContext &ctx)

@@ -5,6 +5,7 @@
 #include "docx/DocxTemplates.h"
 #include "documents/DocumentPrint.h"
 #include "shell/AccessKey.h"
+#include "shell/GeneralDataSave.h"
 #include "shell/ShellTexts.h"
 #include "store/Maintenance.h"
 #include "store/StoreTexts.h"
@@ -111,8 +112,19 @@ int cli::CmdGeneral(CliContext &ctx)
     auto store = ctx.openStore();
     if (!store)
         return 1;
-    if (!values.isEmpty())
-        stations::WriteGeneralData(store->db(), values);
+    // The page's road: the rules across fields (exit 2), the question before changing the
+    // data of draws made (Yes only with --yes), the folder taken.
+    if (!values.isEmpty()) {
+        switch (shell::SaveGeneralData(*store, ctx.ui, values)) {
+        case GeneralSaveOutcome::Saved:
+            break;
+        case GeneralSaveOutcome::Invalid:
+            return 2;
+        case GeneralSaveOutcome::Declined:
+        case GeneralSaveOutcome::Failed:
+            return 1;
+        }
+    }
     const QVariantMap record = stations::ReadGeneralData(store->db());
     for (const FieldDef &f : t.fields)
         ctx.out << f.name << "=" << store::FieldText(f, record.value(f.name)) << "\n";

@@ -110,6 +110,8 @@ DrawCheckReport draw::CheckDraw(Database &db)
         report.problems << text::Limit(s.reserveDraws);
     if (!s.completeForDraw(stations.size()))
         report.problems << stations::text::GeneralDataIncomplete();
+    if (s.drawAfterElection())
+        report.problems << stations::text::DrawAfterElection(s.drawDateText, s.electionDateText);
     else if (!DrawRequirementsComplete(s, stations.size()))
         report.problems << text::Requirements();
     if (!DrawRequirementsComplete(s, stations.size()))

@@ -301,6 +301,19 @@ inline QString RecoverRefused()
     return QStringLiteral("NO PUEDE RECUPERAR A ESTE ELECTOR PORQUE YA EXISTE EN EL SORTEO "
                           "PRINCIPAL.");
 }
+inline QString RecoverInReserve(int draw)
+{
+    return QStringLiteral("NO PUEDE RECUPERAR A ESTE ELECTOR PORQUE YA EXISTE EN EL SORTEO DE "
+                          "RESERVA Nº %1: PARA LLEVARLO AL SORTEO PRINCIPAL, SUSTITÚYALO.")
+        .arg(draw);
+}
+// The rows asked about were changed by another program before the change was written.
+inline QString ChangedMeanwhile()
+{
+    return QStringLiteral("LOS MIEMBROS DEL SORTEO HAN CAMBIADO MIENTRAS SE PREGUNTABA (OTRO "
+                          "PROGRAMA TRABAJA EN LA CARPETA).\nNO SE HA HECHO NINGÚN CAMBIO: "
+                          "VUELVA A ELEGIR AL ELECTOR.");
+}
 inline QString RecoverWarning()
 {
     return QStringLiteral("ATENCION:\n\nESTA OPCION SOLO DEBE SER UTILIZADA EN CASO DE HABER "

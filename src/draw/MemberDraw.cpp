@@ -67,9 +67,8 @@ public:
             m_total += st.places('P') + st.places('V');
     }
 
-    // Generates draw `n`; true when a station and role lacked candidates. `stamped` tells
-    // whether any voter was appointed.
-    bool draw(int n, bool &stamped)
+    // Generates draw `n`; true when a station and role lacked candidates.
+    bool draw(int n)
     {
         m_skip.clear();
         bool leftover = false;
@@ -82,7 +81,6 @@ public:
         }
         m_flag = false;
         m_count = 0;
-        m_appointed = 0;
         m_progress.phase(QStringLiteral("  Generando sorteo nº ") + QString::number(n) +
                          QStringLiteral(" - ") + draw::DrawKindText(n));
         m_progress.count(QString());
@@ -99,7 +97,6 @@ public:
         // `result` before the run need the pass.
         if (leftover)
             numberingPass(n);
-        stamped = m_appointed > 0;
         return m_flag;
     }
 
@@ -190,7 +187,6 @@ private:
                                                 "EN EL CENSO")
                                      .arg(m_pool.ordencarga(voter)));
             m_stamps.emplace_back(rowid, n);
-            ++m_appointed;
             m_pool.take(voter);
             m_candidates.erase(m_candidates.begin() + r);
         }
@@ -248,7 +244,6 @@ private:
     QElapsedTimer m_clock;
     qint64 m_total = 0;
     qint64 m_count = 0;
-    qint64 m_appointed = 0;
     int m_incidents = 0;
     bool m_flag = false;
 };
@@ -339,6 +334,11 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         ui.warn(stations::text::GeneralDataTitle(), stations::text::GeneralDataIncomplete());
         return result;
     }
+    if (s.drawAfterElection()) {
+        ui.warn(stations::text::GeneralDataTitle(),
+                stations::text::DrawAfterElection(s.drawDateText, s.electionDateText));
+        return result;
+    }
     if (mode.verifiable && mode.seed.isEmpty()) {
         ui.warn(draw::text::VerifiableTitle(), draw::text::SeedMissing());
         return result;
@@ -391,9 +391,11 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
         DrawEngine engine(db, progress,
                           mode.verifiable ? static_cast<RandomSource &>(seeded) : random, s,
                           stations, pool);
-        int highest = current - 1; // the highest draw stamped in `cinta`
+        // Each draw of the run has its own number. (Taken again from the stamps of `cinta`, a
+        // draw that appointed nobody would give its number to the next one: a run where
+        // nobody is eligible would make draw 1 three times over.)
         for (int i = 0; i < draws; ++i) {
-            current = highest + 1;
+            current = firstDraw + i;
             result.currentDraw = current;
             if (!DrawRequirementsComplete(s, stations.size())) {
                 tx.commit(); // `inc` stays empty
@@ -405,11 +407,8 @@ DrawRunResult runDraw(Store &store, Interaction &ui, Progress &progress, RandomS
                 throw std::runtime_error(
                     "LA FECHA DE LAS ELECCIONES Y LAS EDADES DE LOS REQUISITOS NO DAN "
                     "FECHAS DE NACIMIENTO VÁLIDAS.");
-            bool stamped = false;
-            incidentFlag = engine.draw(current, stamped);
+            incidentFlag = engine.draw(current);
             result.drawsMade << current;
-            if (stamped)
-                highest = current;
         }
         engine.writeStamps();
         // What was left current from the run's first draw on is not the draw any more.

@@ -122,7 +122,12 @@ ViewStatement draw::ReserveCandidates(const MemberPosition &main)
 
 ViewStatement draw::KeptMembers(const MemberPosition &main)
 {
-    return sameStationAndRole(kBackup, QStringLiteral("numsorteo>0"), main);
+    // Only who is in no draw now: a member of the main draw is not recovered twice, and a
+    // member back in her reserve draw is moved from there by a substitution.
+    return sameStationAndRole(kBackup,
+                              QStringLiteral("numsorteo>0 AND NOT EXISTS (SELECT 1 FROM result "
+                                             "WHERE result.ordencarga=resultbck.ordencarga)"),
+                              main);
 }
 
 bool draw::IsProposed(const MemberPosition &main, const MemberPosition &p, int numsorteo)
@@ -157,6 +162,88 @@ bool draw::CheckReserveDraws(Database &db, Interaction &ui)
     return false;
 }
 
+namespace {
+
+// The rows asked about, read again inside the folder lock and the writing transaction: another
+// program may have changed them while the question was on the screen. False, with the message
+// shown, when either is gone or differs.
+bool sameAsAsked(Database &db, Interaction &ui, const QString &title, const QVariantMap &main,
+                 qint64 mainRowId, const QString &otherTable, const QVariantMap &other,
+                 qint64 otherRowId)
+{
+    if (draw::ReadMemberRow(db, kResult, mainRowId) == main &&
+        draw::ReadMemberRow(db, otherTable, otherRowId) == other)
+        return true;
+    ui.error(title, draw::text::ChangedMeanwhile());
+    return false;
+}
+
+// Rows of `result` (any draw) for the voter.
+qint64 countInResult(Database &db, qint64 ordencarga)
+{
+    return db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM result WHERE ordencarga=:o"),
+                {{QStringLiteral("o"), ordencarga}})
+        .toLongLong();
+}
+
+// The reserve draw a kept voter is in now, 0 when she is in none.
+int reserveDrawNow(Database &db, qint64 ordencarga)
+{
+    return int(db.scalar(QStringLiteral("SELECT ifnull(min(numsorteo),0) FROM result WHERE "
+                                        "ordencarga=:o AND numsorteo>1"),
+                         {{QStringLiteral("o"), ordencarga}})
+                   .toLongLong());
+}
+
+} // namespace
+
+QString draw::RecoverRefusal(Database &db, qint64 ordencarga)
+{
+    if (draw::CuentaEnPrincipal(db, ordencarga) != 0)
+        return draw::text::RecoverRefused();
+    if (const int n = reserveDrawNow(db, ordencarga))
+        return draw::text::RecoverInReserve(n);
+    return {};
+}
+
+namespace {
+
+// A voter displaced from the main draw who came from a reserve draw goes back to her place
+// there (her kept copy, as drawn) when nobody holds it and she is nowhere else in `result`.
+// Returns the draw she went back to, 0 when she stays only in `resultbck`.
+int returnToReserve(Database &db, qint64 ordencarga)
+{
+    const QVariant kept =
+        db.scalar(QStringLiteral("SELECT rowid FROM resultbck WHERE ordencarga=:o AND "
+                                 "numsorteo>1 ORDER BY rowid LIMIT 1"),
+                  {{QStringLiteral("o"), ordencarga}});
+    if (!kept.isValid() || kept.isNull() || countInResult(db, ordencarga) != 0)
+        return 0;
+    const QVariantMap row = draw::ReadMemberRow(db, kBackup, kept.toLongLong());
+    const qint64 taken =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM result WHERE numsorteo=:n AND "
+                                 "distrito=:dt AND seccion=:sec AND mesa=:mesa AND pv=:pv AND "
+                                 "ab=:ab AND ts=:ts AND orpv=:orpv AND orts=:orts"),
+                  {{QStringLiteral("n"), row.value(QStringLiteral("NUMSORTEO"))},
+                   {QStringLiteral("dt"), row.value(QStringLiteral("DISTRITO"))},
+                   {QStringLiteral("sec"), row.value(QStringLiteral("SECCION"))},
+                   {QStringLiteral("mesa"), row.value(QStringLiteral("MESA"))},
+                   {QStringLiteral("pv"), row.value(QStringLiteral("PV"))},
+                   {QStringLiteral("ab"), row.value(QStringLiteral("AB"))},
+                   {QStringLiteral("ts"), row.value(QStringLiteral("TS"))},
+                   {QStringLiteral("orpv"), row.value(QStringLiteral("ORPV"))},
+                   {QStringLiteral("orts"), row.value(QStringLiteral("ORTS"))}})
+            .toLongLong();
+    if (taken != 0)
+        return 0;
+    draw::CopiaRegistro(db, kBackup, kept.toLongLong(), kResult, -1,
+                        {{QStringLiteral("FSUSTITUCION"), QVariant()}});
+    return int(row.value(QStringLiteral("NUMSORTEO")).toLongLong());
+}
+
+} // namespace
+
 ReplaceOutcome draw::SustituirElector(Store &store, Interaction &ui, qint64 mainRowId,
                                       qint64 reserveRowId, const QString &cargo,
                                       const QDate &today)
@@ -177,6 +264,13 @@ ReplaceOutcome draw::SustituirElector(Store &store, Interaction &ui, qint64 main
             return ReplaceOutcome::Declined;
         const FolderLock lock(store.folder(), store::text::OpSubstitution());
         Transaction tx(db);
+        if (!sameAsAsked(db, ui, text::MoveTitle(), main, mainRowId, kResult, reserve,
+                         reserveRowId))
+            return ReplaceOutcome::Refused;
+        if (reserveDraw < 2 || CuentaEnPrincipal(db, ordencarga(reserve)) != 0) {
+            ui.error(text::MoveTitle(), text::MoveRefused());
+            return ReplaceOutcome::Refused;
+        }
         if (CuentaEnBck(db, ordencarga(reserve)) == 0)
             CopiaRegistro(db, kResult, reserveRowId, kBackup, -1);
         if (CuentaEnBck(db, ordencarga(main)) == 0)
@@ -199,7 +293,7 @@ ReplaceOutcome draw::SustituirElector(Store &store, Interaction &ui, qint64 main
 }
 
 ReplaceOutcome draw::RecuperarElector(Store &store, Interaction &ui, qint64 mainRowId,
-                                      qint64 keptRowId, const QString &cargo)
+                                      qint64 keptRowId, const QString &cargo, const QDate &today)
 {
     Database &db = store.db();
     try {
@@ -207,8 +301,8 @@ ReplaceOutcome draw::RecuperarElector(Store &store, Interaction &ui, qint64 main
         const QVariantMap kept = ReadMemberRow(db, kBackup, keptRowId);
         if (main.isEmpty() || kept.isEmpty())
             throw StoreError(text::NoMember());
-        if (CuentaEnPrincipal(db, ordencarga(kept)) != 0) {
-            ui.error(text::RecoverTitle(), text::RecoverRefused());
+        if (const QString why = RecoverRefusal(db, ordencarga(kept)); !why.isEmpty()) {
+            ui.error(text::RecoverTitle(), why);
             return ReplaceOutcome::Refused;
         }
         const int keptDraw = int(kept.value(QStringLiteral("NUMSORTEO")).toLongLong());
@@ -217,11 +311,25 @@ ReplaceOutcome draw::RecuperarElector(Store &store, Interaction &ui, qint64 main
             return ReplaceOutcome::Declined;
         const FolderLock lock(store.folder(), store::text::OpSubstitution());
         Transaction tx(db);
+        if (!sameAsAsked(db, ui, text::RecoverTitle(), main, mainRowId, kBackup, kept, keptRowId))
+            return ReplaceOutcome::Refused;
+        if (const QString why = RecoverRefusal(db, ordencarga(kept)); !why.isEmpty()) {
+            ui.error(text::RecoverTitle(), why);
+            return ReplaceOutcome::Refused;
+        }
+        // Nobody is lost: the member who holds the position is kept first.
+        if (CuentaEnBck(db, ordencarga(main)) == 0)
+            CopiaRegistro(db, kResult, mainRowId, kBackup, -1);
+        // A member of the main draw returns as drawn; one from a reserve draw comes in as a
+        // substitute, with the day she does.
         QVariantMap set = keptPosition(main);
-        set.insert(QStringLiteral("FSUSTITUCION"), QVariant());
+        set.insert(QStringLiteral("FSUSTITUCION"), keptDraw == 1 ? QVariant() : QVariant(today));
         CopiaRegistro(db, kBackup, keptRowId, kResult, mainRowId, set);
-        store::AuditQueue(db, store::audit::Recovery(), AuditMemberLines(main, main, kept),
-                          store::audit::Done());
+        QStringList lines = AuditMemberLines(main, main, kept);
+        if (const int back = returnToReserve(db, ordencarga(main)))
+            lines << store::audit::Field(QStringLiteral("vuelve al sorteo nº"),
+                                         QString::number(back));
+        store::AuditQueue(db, store::audit::Recovery(), lines, store::audit::Done());
         tx.commit();
         store::AuditFlush(db, ui);
         return ReplaceOutcome::Done;

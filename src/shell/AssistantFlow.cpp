@@ -1,6 +1,7 @@
 #include "shell/AssistantFlow.h"
 
 #include "shell/Assistant.h"
+#include "shell/GeneralDataSave.h"
 #include "shell/ShellTexts.h"
 #include "stations/GeneralData.h"
 #include "stations/GeneralDataRecord.h"
@@ -9,12 +10,13 @@
 #include "stations/StationsTexts.h"
 #include "store/Database.h"
 #include "store/ErrorText.h"
+#include "store/Store.h"
 #include "util/Interaction.h"
 #include "util/UtilTexts.h"
 
 #include <exception>
 
-bool shell::SavePendingGeneralData(GeneralDataRecord &record, Database &db, Interaction &ui)
+bool shell::SavePendingGeneralData(GeneralDataRecord &record, Store &store, Interaction &ui)
 {
     if (!record.isModified()) {
         record.cancel();
@@ -24,18 +26,15 @@ bool shell::SavePendingGeneralData(GeneralDataRecord &record, Database &db, Inte
         record.cancel();
         return true;
     }
-    try {
-        record.post(db);
-        return true;
-    } catch (const StoreError &e) {
-        store::ShowError(ui, e);
+    if (shell::SaveGeneralData(store, ui, record.changes()) != GeneralSaveOutcome::Saved)
         return false;
-    }
+    record.markSaved();
+    return true;
 }
 
-AssistantFlow::AssistantFlow(Database &db, Interaction &ui, GeneralDataRecord &general,
+AssistantFlow::AssistantFlow(Store &store, Interaction &ui, GeneralDataRecord &general,
                              StationsModel &stations, AssistantHooks &hooks)
-    : m_db(db), m_ui(ui), m_general(general), m_stations(stations), m_hooks(hooks)
+    : m_store(store), m_db(store.db()), m_ui(ui), m_general(general), m_stations(stations), m_hooks(hooks)
 {
 }
 
@@ -50,7 +49,7 @@ bool AssistantFlow::savePendingEdits()
     if (m_page == 1) {
         if (!m_hooks.commitTyping())
             return false;
-        return shell::SavePendingGeneralData(m_general, m_db, m_ui);
+        return shell::SavePendingGeneralData(m_general, m_store, m_ui);
     }
     if (m_page == 3)
         return stations::SavePendingStation(m_stations, m_db, m_ui);

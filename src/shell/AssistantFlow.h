@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+class Store;
 class GeneralDataRecord;
 class Interaction;
 class StationsModel;
@@ -40,7 +41,7 @@ public:
 class AssistantFlow
 {
 public:
-    AssistantFlow(Database &db, Interaction &ui, GeneralDataRecord &general,
+    AssistantFlow(Store &store, Interaction &ui, GeneralDataRecord &general,
                   StationsModel &stations, AssistantHooks &hooks);
 
     int page() const { return m_page; }
@@ -59,6 +60,7 @@ public:
 private:
     bool leaveForward();
 
+    Store &m_store;
     Database &m_db;
     Interaction &m_ui;
     GeneralDataRecord &m_general;
@@ -70,8 +72,9 @@ private:
 
 namespace shell {
 
-// The general-data save question: when the record has unsaved changes ask; Yes posts, No
-// cancels. False when posting failed (the error is shown).
-bool SavePendingGeneralData(GeneralDataRecord &record, Database &db, Interaction &ui);
+// The general-data save question: when the record has unsaved changes ask; Yes stores them
+// (SaveGeneralData), No cancels. False when they were not stored (refused, declined or
+// failed, with the message shown): the page stays, with the values typed.
+bool SavePendingGeneralData(GeneralDataRecord &record, Store &store, Interaction &ui);
 
 } // namespace shell

@@ -22,6 +22,40 @@ inline QString SaveGeneralData()
                           "MODIFICADOS. ¿ Desea guardar los cambios ?");
 }
 
+// A change of the data the draws were made from, while draws exist.
+inline QString DrawDataTitle()
+{
+    return QStringLiteral("Datos de los sorteos hechos");
+}
+inline QString DrawFieldChange(const QString &field, const QString &before, const QString &after)
+{
+    return field + QStringLiteral(": ") + (before.isEmpty() ? QStringLiteral("(vacío)") : before) +
+           QStringLiteral(" -> ") + (after.isEmpty() ? QStringLiteral("(vacío)") : after);
+}
+inline QString DrawDataQuestion(const QStringList &changes, const QString &draws)
+{
+    return QStringLiteral("YA HAY SORTEOS HECHOS (nº %1) CON LOS DATOS QUE VA A CAMBIAR:\n\n- ")
+               .arg(draws) +
+           changes.join(QStringLiteral("\n- ")) +
+           QStringLiteral("\n\nSi los cambia, dejarán de coincidir con los sorteos hechos:\n"
+                          "- las cartas y documentos que se emitan dirán los datos nuevos, "
+                          "mientras que los resultados y el acta del sorteo dicen los de "
+                          "entonces;\n- la verificación de los sorteos verificables no "
+                          "reproducirá los sorteos con los datos nuevos.\n\n"
+                          "¿ Desea cambiarlos de todos modos ?");
+}
+inline QString GeneralChangedMeanwhile()
+{
+    return QStringLiteral("LOS DATOS GENERALES O LOS SORTEOS HAN CAMBIADO MIENTRAS SE "
+                          "PREGUNTABA (OTRO PROGRAMA TRABAJA EN LA CARPETA).\nNO SE HA "
+                          "GUARDADO NINGÚN CAMBIO: VUELVA A INTENTARLO.");
+}
+// Operation of the log entry.
+inline QString AuditDrawDataChanged()
+{
+    return QStringLiteral("CAMBIO DE LOS DATOS DE SORTEOS HECHOS");
+}
+
 inline QString ExitTitle()
 {
     return QStringLiteral("Cerrar aplicación");

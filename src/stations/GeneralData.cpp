@@ -99,6 +99,11 @@ QVariant GeneralData::ValueFromText(const QString &field, const QString &typed, 
     QString reason;
     QVariant value;
     qint64 n = 0;
+    if (HasControlCharacter(typed)) {
+        if (error)
+            *error = stations::text::ControlCharRefused(label, field);
+        return {};
+    }
     switch (f ? f->kind : GeneralFieldKind::Text) {
     case GeneralFieldKind::Text: {
         // Cut at the width, as the page's field cuts it while typing.
@@ -153,6 +158,60 @@ QVariant GeneralData::ValueFromText(const QString &field, const QString &typed, 
     if (error)
         *error = reason;
     return value;
+}
+
+bool GeneralData::HasControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        const QChar::Category k = c.category();
+        if (k == QChar::Other_Control || k == QChar::Separator_Line ||
+            k == QChar::Separator_Paragraph)
+            return true;
+    }
+    return false;
+}
+
+const QStringList &GeneralData::DrawFields()
+{
+    static const QStringList fields = {
+        QStringLiteral("FECHASORTEO"), QStringLiteral("HORASORTEO"),  QStringLiteral("EDAD1"),
+        QStringLiteral("EDAD2"),       QStringLiteral("P_TITULO_1"),  QStringLiteral("P_TITULO_2"),
+        QStringLiteral("V_TITULO_1"),  QStringLiteral("V_TITULO_2"),  QStringLiteral("SORTEARCERE")};
+    return fields;
+}
+
+QString GeneralData::ChangeRefusal(const QVariantMap &record, const QVariantMap &changes)
+{
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (it.value().typeId() == QMetaType::QString &&
+            HasControlCharacter(it.value().toString())) {
+            const GeneralDataField *f = stations::GeneralDataFieldFor(it.key());
+            return stations::text::ControlCharRefused(f ? f->label.trimmed() : it.key(),
+                                                      it.key());
+        }
+    }
+    QVariantMap after = record;
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        after.insert(it.key(), it.value());
+    auto given = [&after](const char *field) {
+        const QVariant v = after.value(QLatin1String(field));
+        return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty();
+    };
+    if (changes.contains(QStringLiteral("EDAD1")) || changes.contains(QStringLiteral("EDAD2"))) {
+        if (!given("EDAD1") || !given("EDAD2"))
+            return stations::text::AgesMissing();
+        const qint64 from = after.value(QStringLiteral("EDAD1")).toLongLong();
+        const qint64 to = after.value(QStringLiteral("EDAD2")).toLongLong();
+        if (from >= to)
+            return stations::text::AgesRefused(from, to);
+    }
+    if (changes.contains(QStringLiteral("FECHASORTEO")) ||
+        changes.contains(QStringLiteral("FECHAELECTORAL"))) {
+        const GeneralData g = FromRecord(after);
+        if (g.drawAfterElection())
+            return stations::text::DrawAfterElection(g.drawDateText, g.electionDateText);
+    }
+    return {};
 }
 
 QVariantMap GeneralData::InitialValues()

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <cstddef>
 
@@ -36,8 +37,21 @@ struct GeneralData
     // of day; ages 0 to 99; education levels 1 to 4; 0 to 2 reserve draws; SORTEARCERE "S" or
     // "N" in capitals; texts cut at their width). An empty text is null, but HORASORTEO becomes
     // "00:00" and the levels, reserve draws and SORTEARCERE are refused. A refused text gives
-    // an invalid QVariant and the Spanish reason in `error`.
+    // an invalid QVariant and the Spanish reason in `error`. A text with a control character
+    // (a line break, a tab...) is refused for every field.
     static QVariant ValueFromText(const QString &field, const QString &text, QString *error);
+    // The rules across fields, for the stored `record` changed by `changes` (field -> value as
+    // ValueFromText gives it; fields not changed are not judged): no value changed holds a
+    // control character; when EDAD1 or EDAD2 changes, both are given and "desde" is below
+    // "hasta"; when FECHASORTEO or FECHAELECTORAL changes, the draw is not after the
+    // election. The Spanish reason, empty when the change may be stored.
+    static QString ChangeRefusal(const QVariantMap &record, const QVariantMap &changes);
+    // True when the text holds a control character (Unicode Cc, or a line or paragraph
+    // separator): none may reach the table, whose values go into one line of `Fusion.txt`.
+    static bool HasControlCharacter(const QString &text);
+    // The fields a draw is made from and its documents state: the draw's date and time, the
+    // ages, the requirements and SORTEARCERE.
+    static const QStringList &DrawFields();
     // The legal values a new record starts with: ages 18 to 70, SORTEARCERE "N".
     static QVariantMap InitialValues();
 
@@ -56,6 +70,11 @@ struct GeneralData
     // Starting a draw: stations exist, the election date, board and election type are not
     // blank, each requirement pair has a value and nothing is out of the page's ranges.
     bool completeForDraw(std::size_t stationCount) const;
+    // Both dates given and the draw's after the election's: no draw runs.
+    bool drawAfterElection() const
+    {
+        return drawDate.isValid() && electionDate.isValid() && drawDate > electionDate;
+    }
 };
 
 namespace stations {

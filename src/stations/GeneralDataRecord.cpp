@@ -48,6 +48,22 @@ void GeneralDataRecord::post(Database &db)
     m_modified = false;
 }
 
+QVariantMap GeneralDataRecord::changes() const
+{
+    QVariantMap out;
+    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+        if (!sameValue(m_stored.value(it.key()), it.value()))
+            out.insert(it.key(), it.value());
+    return out;
+}
+
+void GeneralDataRecord::markSaved()
+{
+    m_stored = m_values;
+    m_editing = false;
+    m_modified = false;
+}
+
 void GeneralDataRecord::cancel()
 {
     m_values = m_stored;

@@ -24,6 +24,10 @@ public:
 
     // Writes the record (creating the row when the table is empty) and leaves edit.
     void post(Database &db);
+    // The fields whose value differs from the stored one, with their new value.
+    QVariantMap changes() const;
+    // The changes were stored by someone else (shell::SaveGeneralData): leaves edit.
+    void markSaved();
     // Drops the pending changes and leaves edit.
     void cancel();
 

@@ -60,6 +60,28 @@ inline QString CereRefused(const QString &text)
 }
 
 // The save-changes question before leaving a page with unsaved changes.
+inline QString ControlCharRefused(const QString &label, const QString &field)
+{
+    return QStringLiteral("EL VALOR DE \"%1\" (%2) TIENE UN CARÁCTER DE CONTROL (UN SALTO DE "
+                          "LÍNEA, UN TABULADOR...), QUE NO SE ADMITE.\n\nEscriba el valor en una "
+                          "sola línea, sin tabuladores: los datos generales pasan a las cartas, "
+                          "una línea por miembro.")
+        .arg(label, field);
+}
+inline QString AgesRefused(qint64 from, qint64 to)
+{
+    return QStringLiteral("LA EDAD \"DESDE\" (%1) DEBE SER MENOR QUE LA EDAD \"HASTA\" (%2).")
+        .arg(from)
+        .arg(to);
+}
+inline QString DrawAfterElection(const QString &draw, const QString &election)
+{
+    return QStringLiteral("LA FECHA DEL SORTEO (%1) ES POSTERIOR A LA FECHA DE LAS ELECCIONES "
+                          "(%2).\n\nEl sorteo se celebra antes de las elecciones: corrija una "
+                          "de las dos fechas.")
+        .arg(draw, election);
+}
+
 inline QString SaveTitle()
 {
     return QStringLiteral("Guardar cambios");

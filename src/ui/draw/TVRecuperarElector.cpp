@@ -2,6 +2,7 @@
 
 #include "draw/Substitution.h"
 
+#include <QDate>
 #include <QPushButton>
 
 TVRecuperarElector::TVRecuperarElector(Store &store, Interaction &ui, qint64 mainRowId,
@@ -16,5 +17,6 @@ TVRecuperarElector::TVRecuperarElector(Store &store, Interaction &ui, qint64 mai
 
 bool TVRecuperarElector::act(qint64 rowId)
 {
-    return draw::RecuperarElector(m_store, m_ui, m_mainRowId, rowId, m_cargo) == ReplaceOutcome::Done;
+    return draw::RecuperarElector(m_store, m_ui, m_mainRowId, rowId, m_cargo,
+                                  QDate::currentDate()) == ReplaceOutcome::Done;
 }

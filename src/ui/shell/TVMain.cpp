@@ -110,7 +110,7 @@ TVMain::TVMain(Store &store, Interaction &ui, QWidget *parent)
     f.setPixelSize(11);
     setFont(f);
     buildFrame();
-    m_flow = std::make_unique<AssistantFlow>(m_store.db(), m_ui, m_pg1->record(), m_pg3->model(),
+    m_flow = std::make_unique<AssistantFlow>(m_store, m_ui, m_pg1->record(), m_pg3->model(),
                                              static_cast<AssistantHooks &>(*this));
     FormCreate();
     qApp->installEventFilter(this);

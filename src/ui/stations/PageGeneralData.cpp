@@ -1,5 +1,6 @@
 #include "ui/stations/PageGeneralData.h"
 
+#include "shell/GeneralDataSave.h"
 #include "shell/ShellTexts.h"
 #include "stations/GeneralData.h"
 #include "stations/GeneralDataFields.h"
@@ -335,6 +336,8 @@ void PageGeneralData::setTyped(const QString &field, const QString &text)
     const QVariant v = GeneralData::ValueFromText(field, text, &error);
     if (error.isEmpty())
         m_record.setValue(field, v);
+    else if (GeneralData::HasControlCharacter(text))
+        m_record.setValue(field, text); // pasted: saving refuses it, naming the field
 }
 
 void PageGeneralData::refuse(const QString &field, const QString &text)
@@ -480,10 +483,8 @@ void PageGeneralData::btGuardarCambiosClick()
     if (!commitTyping())
         return;
     m_record.edit();
-    try {
-        m_record.post(m_store.db());
-    } catch (const std::exception &e) {
-        store::ShowError(m_ui, e);
-    }
+    // Refused, declined or failed: the values typed stay, for correction.
+    if (shell::SaveGeneralData(m_store, m_ui, m_record.changes()) == GeneralSaveOutcome::Saved)
+        m_record.markSaved();
     showRecord();
 }
