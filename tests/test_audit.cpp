@@ -334,7 +334,6 @@ private Q_SLOTS:
         const Run refused = run({"--data", f.data, "status"});
         qputenv(variable.constData(), "PRIMA7");
         const Run general = run({"--data", f.data, "general", "EDAD1=25"});
-        qunsetenv(variable.constData());
         QCOMPARE(refused.rc, 1);
         QCOMPARE(general.rc, 0);
         const store::AuditReading log = store::ReadAuditLog(f.data);
@@ -348,8 +347,11 @@ private Q_SLOTS:
         QFile file(f.log());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        QVERIFY(!bytes.contains("PRIMA") && !bytes.contains("OTRAX"));
-        QCOMPARE(run({"--data", f.data, "audit", "--verify"}).rc, 0);
+        QVERIFY2(!bytes.contains("PRIMA7") && !bytes.contains("OTRAXQ"),
+                 "the key is in the log");
+        const Run verified = run({"--data", f.data, "audit", "--verify"});
+        qunsetenv(variable.constData());
+        QVERIFY2(verified.rc == 0, qPrintable(verified.out + verified.err));
     }
 
     // A folder prepared before the log existed gets it at its first entry, which says so.

@@ -333,7 +333,12 @@ void AuditAttachCatalog(Database &db)
     // A lost catalog is never made here: it is made, and reported, when the store opens.
     if (CatalogLost(main.absolutePath()))
         throw StoreError(text::AuditCatalogMissing());
-    db.exec(QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quoted(uriFor(catalog, "rwc")),
+    if (!QFileInfo::exists(catalog)) {
+        // A folder that never had one (the connection on another file may not create it).
+        Database made;
+        made.open(catalog);
+    }
+    db.exec(QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quoted(uriFor(catalog, "rw")),
                                                           kCatalogSchema));
 }
 
