@@ -3,7 +3,9 @@
 #include "shell/AccessKey.h"
 #include "stations/GeneralData.h"
 #include "store/ProgramFolder.h"
+#include "store/Schema.h"
 #include "store/Store.h"
+#include "store/Database.h"
 
 #include "util/Cp1252.h"
 #include <QDir>
@@ -537,6 +539,47 @@ private Q_SLOTS:
         QCOMPARE(run({"--data", d, "draws"}).out.count('\n'), 3);
         QCOMPARE(run({"--data", d, "--yes", "delete-draws"}).rc, 0);
         QCOMPARE(run({"--data", d, "draws"}).out, QString("No hay sorteos realizados.\n"));
+    }
+
+    // Another program in the middle of writing one file of the folder, each in turn: every
+    // writing command either does its work (the file is none of its business) or fails with a
+    // Spanish message that names that file by its real name, then the engine's text on a line
+    // of its own.
+    void lockedFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QStringList files{"DBTESMO.DB"};
+        for (const TableDef &t : store::AllTables())
+            files << t.fileName();
+        for (const QString &f : files)
+            QTest::newRow(qPrintable(f)) << f;
+    }
+    void lockedFileIsNamed()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        QCOMPARE(run({"--data", dir.path(), "init"}).rc, 0);
+        const QList<QStringList> commands = {
+            {"--yes", "delete-draws"}, {"general", "EDAD1=19"}, {"maintain"}};
+        Database other;
+        other.openExisting(dir.filePath(file));
+        other.exec("BEGIN IMMEDIATE");
+        other.exec("CREATE TABLE otro_programa (x)");
+        int failed = 0;
+        for (const QStringList &command : commands) {
+            const Run r = run(QStringList{"--data", dir.path()} + command);
+            if (r.rc == 0)
+                continue;
+            ++failed;
+            const QString what = command.join(' ') + ":\n" + r.err;
+            QVERIFY2(r.err.contains(file), qPrintable(what));
+            QVERIFY2(r.err.contains("Otro programa") || r.err.contains("otro programa"),
+                     qPrintable(what));
+            QVERIFY2(!r.err.contains("MAIN.DB") && !r.err.contains("TM.DB"), qPrintable(what));
+            QVERIFY2(!r.err.startsWith("database is locked"), qPrintable(what));
+        }
+        other.exec("ROLLBACK");
+        QVERIFY(failed > 0); // every file is written by one of them at least
     }
 };
 

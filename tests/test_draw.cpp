@@ -767,7 +767,7 @@ void TestDraw::storeErrorUndoesRun()
     QCOMPARE(r.outcome, DrawOutcome::Failed);
     QCOMPARE(r.currentDraw, 0);
     QCOMPARE(f.ui.messages.last().kind, QStringLiteral("error"));
-    QVERIFY(f.ui.messages.last().text.contains("Fichero: RESULT.DB\nfallo simulado"));
+    QVERIFY(f.ui.messages.last().text.contains("Fichero: RESULT.DB\nDetalle técnico: fallo simulado"));
     QVERIFY(f.ui.messages.last().text.contains("SE HAN DESHECHO TODOS LOS CAMBIOS"));
     QCOMPARE(f.count("SELECT COUNT(*) FROM result"), 0);
     QCOMPARE(f.count("SELECT COUNT(*) FROM cinta WHERE numsorteo<>0 OR fechasorteo IS NOT "

@@ -83,7 +83,9 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
     std::unique_ptr<Store> store;
     try {
         // A folder without tables, or missing some, is offered its preparation first.
-        if (!shell::OfferFolderPreparation(folder, ui, cli::PrepareProgramFolder))
+        if (!shell::OfferFolderPreparation(folder, ui, [](const QString &f) {
+                cli::PrepareProgramFolder(f);
+            }))
             return 1;
         // Only the access table is opened until the key is given. The hidden capture switch
         // takes the key from the command line's variable.

@@ -1,7 +1,9 @@
 #include "census/CensusView.h"
 
 #include "census/CensusTexts.h"
+#include "store/AuditLog.h"
 #include "store/Database.h"
+#include "store/ErrorText.h"
 #include "views/Lookup.h"
 #include "util/Interaction.h"
 
@@ -125,7 +127,28 @@ bool census::ToggleExclusion(BigTableModel &model, int row, Interaction &ui)
                               : ui.ask(text::ExcludeTitle(), text::ExcludeQuestion());
     if (!yes)
         return false;
-    model.setFieldValue(row, QStringLiteral("EXCLUIRSORTEO"),
-                        excluded ? QStringLiteral("N") : QStringLiteral("S"));
+    const auto field = [&](const char *name) {
+        return model.fieldValue(row, QLatin1String(name)).toString().trimmed();
+    };
+    const QString voter =
+        QStringLiteral("%1 %2 %3 (orden de carga %4, mesa %5-%6-%7)")
+            .arg(field("NOMBRE"), field("APELLIDO1"), field("APELLIDO2"), field("ORDENCARGA"),
+                 field("DISTRITO"), field("SECCION"), field("MESA"))
+            .simplified();
+    try {
+        // The change and its entry in one transaction.
+        store::AuditedChange(model.database(), &ui,
+                             excluded ? store::audit::Inclusion() : store::audit::Exclusion(),
+                             [&]() {
+                                 model.setFieldValue(row, QStringLiteral("EXCLUIRSORTEO"),
+                                                     excluded ? QStringLiteral("N")
+                                                              : QStringLiteral("S"));
+                                 return QStringList{
+                                     store::audit::Field(QStringLiteral("elector"), voter)};
+                             });
+    } catch (const std::exception &e) {
+        store::ShowError(ui, e);
+        return false;
+    }
     return true;
 }

@@ -15,9 +15,10 @@ bool HasCommand(const QStringList &args);
 // offscreen platform instead of a QCoreApplication.
 bool CommandPaints(const QStringList &args);
 // What `init` prepares in `folder`: every table empty (existing ones replaced), their empty
-// copies in FICHEROS, municipi filled and the letter templates. Throws StoreError. The window
-// offers it for a folder without tables.
-void PrepareProgramFolder(const QString &folder);
+// copies in FICHEROS, municipi filled, the letter templates and the operation log REGISTRO.DB
+// with the preparation's entry (`replaced`: the folder had tables). Throws StoreError, also
+// when the entry cannot be written. The window offers it for a folder without tables.
+void PrepareProgramFolder(const QString &folder, bool replaced = false);
 // `args` without the program name.
 int RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err);
 

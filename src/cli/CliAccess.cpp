@@ -74,6 +74,7 @@ int cli::CheckAccess(CliContext &ctx)
         if (access.check(typed))
             return 0;
         ctx.err << shell::text::NotAuthorised() << "\n";
+        access.recordFailedLogins(1, false, ctx.ui);
         return 1;
     }
     if (!isatty(STDIN_FILENO)) {
@@ -81,12 +82,15 @@ int cli::CheckAccess(CliContext &ctx)
         return 1;
     }
     for (int attempt = 1; attempt <= kTries; ++attempt) {
-        if (access.check(readHidden(shell::text::KeyPrompt(), ctx.err)))
+        if (access.check(readHidden(shell::text::KeyPrompt(), ctx.err))) {
+            access.recordFailedLogins(attempt - 1, true, ctx.ui);
             return 0;
+        }
         ctx.err << (attempt < kTries ? shell::text::NotAuthorised()
                                      : shell::text::TooManyTries())
                 << "\n";
     }
+    access.recordFailedLogins(kTries, false, ctx.ui);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // The report of the composition of the stations written as PDF.
 #include "cli/Commands.h"
 
+#include "documents/DocumentPrint.h"
 #include "documents/DocumentsTexts.h"
 #include "documents/MemberSelection.h"
 #include "report/CompositionReport.h"
@@ -66,19 +67,13 @@ int cli::CmdReport(CliContext &ctx)
         ctx.ui.error(QStringLiteral("Informe"), error);
         return 1;
     }
-    store::AuditRecord(
-        db, ctx.ui, store::audit::Document(),
-        {store::audit::Field(QStringLiteral("modelo"), QStringLiteral("N.2 (composición)")),
-         store::audit::Field(QStringLiteral("selección"),
-                             QStringLiteral("sorteo %1, distritos %2 a %3, secciones %4 a %5")
-                                 .arg(filter.numsorteo)
-                                 .arg(filter.dt1)
-                                 .arg(filter.dt2)
-                                 .arg(filter.sec1.trimmed(), filter.sec2.trimmed())),
-         store::audit::Field(QStringLiteral("miembros"), QString::number(layout.rows().size())),
-         store::audit::Field(QStringLiteral("documento"),
-                             QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()))},
-        store::audit::Done());
+    store::AuditRecord(db, ctx.ui, store::audit::ReportPrinted(),
+                       documents::AuditReportLines(
+                           filter, layout.rows().size(),
+                           store::audit::Field(
+                               QStringLiteral("documento"),
+                               QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()))),
+                       store::audit::Done());
     ctx.out << "Páginas: " << layout.pageCount() << "\n"
             << "Fichero: " << QDir::toNativeSeparators(pdf) << "\n";
     return 0;

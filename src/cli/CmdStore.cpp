@@ -18,10 +18,14 @@
 
 #include <QDir>
 
-void cli::PrepareProgramFolder(const QString &folder)
+void cli::PrepareProgramFolder(const QString &folder, bool replaced)
 {
     store::InstallProgramFolder(folder);
     docx::WriteDefaultTemplates(QDir(folder).filePath(documents::TemplatesFolderName()));
+    store::AuditRecordOrThrow(folder, store::audit::FolderPrepared(),
+                              {replaced ? shell::text::AuditTablesReplaced()
+                                        : shell::text::AuditTablesNew()},
+                              store::audit::Done());
 }
 
 int cli::CmdInit(CliContext &ctx)
@@ -57,14 +61,11 @@ int cli::CmdInit(CliContext &ctx)
     }
     if (store::IsUserDataFolder(ctx.folder))
         ctx.out << shell::text::UserDataFolderNote(folder) << "\n";
-    PrepareProgramFolder(ctx.folder);
+    PrepareProgramFolder(ctx.folder, store::HasTableFiles(ctx.folder));
     Store store(ctx.folder);
     store.open();
     // The general data starts with its legal values (ages 18 to 70, no CERE voters drawn).
     stations::ApplyRequirementDefaults(store.db());
-    store::AuditRecord(store.db(), ctx.ui, store::audit::FolderPrepared(),
-                       {force ? shell::text::AuditTablesReplaced() : shell::text::AuditTablesNew()},
-                       store::audit::Done());
     if (withKey) {
         AccessKey(store.db()).setKey(key);
         ctx.err << shell::text::KeyStored() << "\n";

@@ -149,13 +149,15 @@ QString documents::PrintModel(Store &store, Interaction &ui, MergeEngine &engine
         base.output = request.output;
         base.documentPath = request.documentPath;
         base.printer = request.printer;
+        store::AuditBegin(store.folder(), store::audit::Document(),
+                          auditLines(request.model, templatePath, filter, count,
+                                     request.documentPath));
         const QString written = MergeRows(store, ui, engine, rows, SourceResult(),
                                           templatePath, base, request.settings, true,
                                           request.fusionOnly);
-        if (!written.isEmpty())
-            store::AuditRecord(store.db(), ui, store::audit::Document(),
-                               auditLines(request.model, templatePath, filter, count, written),
-                               store::audit::Done());
+        store::AuditRecord(store.folder(), ui, store::audit::Document(),
+                           auditLines(request.model, templatePath, filter, count, written),
+                           written.isEmpty() ? store::audit::Failed() : store::audit::Done());
         return written;
     });
 }
@@ -184,20 +186,38 @@ QString documents::PrintIndividual(Store &store, Interaction &ui, MergeEngine &e
         MergeRequest base;
         base.output = MergeOutput::Preview;
         base.documentPath = documentPath;
+        const auto lines = [&](const QString &document) {
+            return QStringList{
+                store::audit::Field(QStringLiteral("modelo"), QStringLiteral("individual")),
+                store::audit::Field(QStringLiteral("plantilla"),
+                                    QFileInfo(templatePath).fileName()),
+                store::audit::Field(QStringLiteral("persona"),
+                                    QStringLiteral("%1, orden de carga %2, sorteo %3")
+                                        .arg(SourceDescription(sourceKind))
+                                        .arg(ordencarga)
+                                        .arg(numsorteo)),
+                store::audit::Field(QStringLiteral("documento"),
+                                    QDir::toNativeSeparators(document))};
+        };
+        store::AuditBegin(store.folder(), store::audit::Document(), lines(documentPath));
         const QString written = MergeRows(store, ui, engine, rows, sourceKind, templatePath,
                                           base, settings, false);
-        if (!written.isEmpty())
-            store::AuditRecord(
-                store.db(), ui, store::audit::Document(),
-                {store::audit::Field(QStringLiteral("modelo"), QStringLiteral("individual")),
-                 store::audit::Field(QStringLiteral("plantilla"),
-                                     QFileInfo(templatePath).fileName()),
-                 store::audit::Field(QStringLiteral("persona"),
-                                     QStringLiteral("%1, orden de carga %2, sorteo %3")
-                                         .arg(sourceKind).arg(ordencarga).arg(numsorteo)),
-                 store::audit::Field(QStringLiteral("documento"),
-                                     QDir::toNativeSeparators(written))},
-                store::audit::Done());
+        store::AuditRecord(store.folder(), ui, store::audit::Document(), lines(written),
+                           written.isEmpty() ? store::audit::Failed() : store::audit::Done());
         return written;
     });
+}
+
+QStringList documents::AuditReportLines(const MemberFilter &filter, qint64 members,
+                                        const QString &destination)
+{
+    return {store::audit::Field(QStringLiteral("modelo"), QStringLiteral("N.2 (composición)")),
+            store::audit::Field(QStringLiteral("selección"),
+                                QStringLiteral("sorteo %1, distritos %2 a %3, secciones %4 a %5")
+                                    .arg(filter.numsorteo)
+                                    .arg(filter.dt1)
+                                    .arg(filter.dt2)
+                                    .arg(filter.sec1.trimmed(), filter.sec2.trimmed())),
+            store::audit::Field(QStringLiteral("miembros"), QString::number(members)),
+            destination};
 }

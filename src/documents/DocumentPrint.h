@@ -58,4 +58,10 @@ QString PrintIndividual(Store &store, Interaction &ui, MergeEngine &engine,
                         const QString &templateField, const QString &documentPath = {},
                         const MergeSettings &settings = {});
 
+// The lines of the operation log's entry for the N.2 report (composition of the stations)
+// printed or written: the selection, the members printed and where it went ("documento: FILE"
+// or "impresora: NAME").
+QStringList AuditReportLines(const MemberFilter &filter, qint64 members,
+                             const QString &destination);
+
 } // namespace documents

@@ -45,6 +45,15 @@ namespace documents {
 inline QString SourceResult() { return QStringLiteral("QRESULT"); }
 inline QString SourceCinta() { return QStringLiteral("QCINTA"); }
 inline QString SourceCinta1() { return QStringLiteral("QCINTA1"); } // any other text is a list
+// What a source kind is, in the words of the user ("miembro de un sorteo" for QRESULT).
+inline QString SourceDescription(const QString &kind)
+{
+    if (kind == SourceResult())
+        return QStringLiteral("miembro de un sorteo");
+    if (kind == SourceCinta())
+        return QStringLiteral("elector del censo");
+    return QStringLiteral("elector de las listas");
+}
 
 // The 90 fields in table order with their widths.
 const QList<MergeField> &MergeFields();

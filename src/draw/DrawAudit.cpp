@@ -37,8 +37,12 @@ QStringList draw::AuditDrawLines(Database &db, const QList<int> &draws, bool inc
                       store::audit::Field(QStringLiteral("miembros"),
                                           drawCounts(db, QStringLiteral("WHERE NUMSORTEO IN (") +
                                                              in + QLatin1Char(')'))),
-                      store::audit::Field(QStringLiteral("incidencias"),
-                                          incidents ? QStringLiteral("sí") : QStringLiteral("no"))};
+                      store::audit::Field(
+                          QStringLiteral("incidencias"),
+                          incidents ? QStringLiteral("sí, %1")
+                                          .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM inc"))
+                                                   .toLongLong())
+                                    : QStringLiteral("no"))};
     // How the run was made and on what (the same for every draw of the run), then what each
     // draw gave.
     bool first = true;

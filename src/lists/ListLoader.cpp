@@ -13,6 +13,7 @@
 #include "util/TextUtils.h"
 
 #include <QDir>
+#include <sqlite3.h>
 #include <QFileInfo>
 #include <array>
 #include <memory>
@@ -66,6 +67,8 @@ ListLoadResult ListLoader::load(const QString &chosen)
     QString failure;
     QString sha256;
     std::optional<BulkInsert> bulk;
+    bool queued = false;
+    bool kept = false;
     try {
         // The empty table files first (a damaged table is replaced), then the rows go in with
         // the emptying of the table in one transaction.
@@ -83,23 +86,41 @@ ListLoadResult ListLoader::load(const QString &chosen)
             m_progress.hide();
             m_ui.error(lists::text::LengthTitle(), lists::text::LengthMessage());
         }
-        bulk->finish();
         sha256 = reader.fileSha256();
+        // The entry goes in the load's own transaction: committed with the rows or not at all.
+        queued = true;
+        store::AuditQueue(db, store::audit::ListLoad(),
+                          store::AuditFileLines(path, sha256, bulk->added()),
+                          result.badLength ? lists::text::AuditLoadFailed(QString())
+                                           : store::audit::Done());
+        bulk->finish();
     } catch (const std::exception &e) {
-        // The rows posted before the error stay, with the table's indexes.
-        if (bulk)
-            bulk->keepAdded();
         result.failed = true;
         failure = store::ErrorText(e);
+        // The rows posted before the error stay, with the table's indexes, only when their
+        // entry goes with them; otherwise the whole load is rolled back (also when the entry
+        // saying it was done is already in, and the commit failed).
+        if (bulk && !queued && sqlite3_get_autocommit(db.handle()) == 0) {
+            try {
+                store::AuditQueue(db, store::audit::ListLoad(),
+                                  store::AuditFileLines(path, sha256, bulk->added()),
+                                  lists::text::AuditLoadFailed(failure));
+                kept = bulk->keepAdded();
+            } catch (const std::exception &) {
+            }
+        }
     }
     if (bulk)
         result.rows = bulk->added();
     bulk.reset();
     m_progress.hide();
-    store::AuditRecord(db, m_ui, store::audit::ListLoad(),
-                       store::AuditFileLines(path, sha256, result.rows),
-                       result.failed || result.badLength ? lists::text::AuditLoadFailed(failure)
-                                                         : store::audit::Done());
+    if (result.failed && !kept)
+        // Nothing of the load stayed: the failed try is logged on its own.
+        store::AuditRecord(db, m_ui, store::audit::ListLoad(),
+                           store::AuditFileLines(path, sha256, 0),
+                           store::audit::Failed() + QStringLiteral(": ") + failure);
+    else
+        store::AuditFlush(db, m_ui);
     m_ui.info(lists::text::LoadTitle(), lists::text::LoadFinished());
     if (result.failed)
         m_ui.error(lists::text::LoadTitle(), lists::text::LoadFailed() + QStringLiteral("\n\n") +

@@ -93,18 +93,37 @@ void AccessKey::setKey(const QString &typed)
     if (shell::NormaliseKey(typed).isEmpty())
         throw std::invalid_argument("blank key");
     const QString hash = shell::HashKey(typed);
-    Transaction tx(m_db);
-    const QVariant first = m_db.scalar(QStringLiteral("SELECT MIN(rowid) FROM USUARIO"));
-    store::AuditQueue(m_db, store::audit::KeyChange(),
-                      {first.isNull() ? shell::text::AuditKeySet()
-                                      : shell::text::AuditKeyChanged()},
-                      store::audit::Done());
-    if (first.isNull())
-        m_db.exec(QStringLiteral("INSERT INTO USUARIO (clave) VALUES (:clave)"),
-                  {{QStringLiteral("clave"), hash}});
-    else
-        m_db.exec(QStringLiteral("UPDATE USUARIO SET clave = :clave WHERE rowid = :id"),
-                  {{QStringLiteral("clave"), hash}, {QStringLiteral("id"), first}});
-    tx.commit();
+    // The entry in the same transaction as the key, also on the access table's own connection.
+    store::AuditAttachCatalog(m_db);
+    try {
+        Transaction tx(m_db);
+        const QVariant first = m_db.scalar(QStringLiteral("SELECT MIN(rowid) FROM USUARIO"));
+        store::AuditQueue(m_db, store::audit::KeyChange(),
+                          {first.isNull() ? shell::text::AuditKeySet()
+                                          : shell::text::AuditKeyChanged()},
+                          store::audit::Done());
+        if (first.isNull())
+            m_db.exec(QStringLiteral("INSERT INTO USUARIO (clave) VALUES (:clave)"),
+                      {{QStringLiteral("clave"), hash}});
+        else
+            m_db.exec(QStringLiteral("UPDATE USUARIO SET clave = :clave WHERE rowid = :id"),
+                      {{QStringLiteral("clave"), hash}, {QStringLiteral("id"), first}});
+        tx.commit();
+    } catch (...) {
+        store::AuditDetachCatalog(m_db);
+        throw;
+    }
+    store::AuditDetachCatalog(m_db);
     store::AuditFlushQuietly(m_db);
+}
+
+void AccessKey::recordFailedLogins(int failures, bool granted, Interaction &ui)
+{
+    if (failures <= 0)
+        return;
+    store::AuditRecord(m_db, ui, store::audit::FailedLogin(),
+                       {store::audit::Field(QStringLiteral("intentos fallidos"),
+                                            QString::number(failures))},
+                       granted ? shell::text::AuditLoginGrantedAfter()
+                               : shell::text::AuditLoginRefused());
 }

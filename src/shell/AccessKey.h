@@ -11,6 +11,7 @@
 #include <QString>
 
 class Database;
+class Interaction;
 
 // The cost of the hashes made from now on: libsodium's interactive limits (the program's), or
 // its minimum limits, which only tests use to keep fast. A stored hash carries its own cost,
@@ -52,6 +53,9 @@ public:
     // Stores the key typed in the first row (adding the row when the table is empty), in one
     // transaction. Refuses a blank key (std::invalid_argument).
     void setKey(const QString &typed);
+    // Logs the failed tries of one login (their count; the computer is in every entry; never
+    // what was typed), whether the key was given at last or not. Nothing when none failed.
+    void recordFailedLogins(int failures, bool granted, Interaction &ui);
 
 private:
     QString stored();

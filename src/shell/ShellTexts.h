@@ -141,7 +141,17 @@ inline QString KeyStored()
 // The operation log says that the key changed, never the key.
 inline QString AuditKeySet() { return QStringLiteral("se pone la primera clave de acceso"); }
 inline QString AuditKeyChanged() { return QStringLiteral("se cambia la clave de acceso"); }
+inline QString AuditLoginRefused() { return QStringLiteral("ACCESO DENEGADO"); }
+inline QString AuditLoginGrantedAfter()
+{
+    return QStringLiteral("ACCESO CONCEDIDO DESPUÉS DE LOS INTENTOS FALLIDOS");
+}
 inline QString AuditTablesNew() { return QStringLiteral("tablas vacías"); }
+inline QString AuditTablesCreated(const QStringList &files)
+{
+    return QStringLiteral("se crean vacías las tablas que faltaban: %1")
+        .arg(files.join(QStringLiteral(", ")));
+}
 inline QString AuditTablesReplaced()
 {
     return QStringLiteral("tablas sustituidas por tablas vacías (init --force)");

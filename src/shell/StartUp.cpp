@@ -53,7 +53,10 @@ bool OfferFolderPreparation(const QString &folder, Interaction &ui,
     } else {
         if (!ui.ask(text::FolderTitle(), text::FolderMissingTables(shown, missing)))
             return false;
-        store::InstallMissingTables(folder);
+        const QStringList created = store::InstallMissingTables(folder);
+        if (!created.isEmpty())
+            store::AuditRecord(folder, ui, store::audit::FolderPrepared(),
+                               {text::AuditTablesCreated(created)}, store::audit::Done());
     }
     return Store::missingTableFiles(folder).isEmpty();
 }
@@ -66,8 +69,12 @@ std::unique_ptr<Store> OpenProgramStore(const QString &folder, Interaction *ui,
     util::SetBdeSystemParam(QStringLiteral("\\SYSTEM\\INIT"), QStringLiteral("LOCAL SHARE"),
                             QStringLiteral("TRUE"));
     auto store = std::make_unique<Store>(folder);
+    const bool catalogLost = store::CatalogLost(folder);
     store->open();
     SilentInteraction silent;
+    // A catalog made again is never made silently.
+    if (catalogLost)
+        store::AuditCatalogRemade(folder, ui ? *ui : silent);
     NullProgress none;
     FinishInterruptedWork(*store, ui ? *ui : silent, progress ? *progress : none);
     store::AuditFlushQuietly(store->db()); // entries a killed program left queued

@@ -2,7 +2,9 @@
 #include "stations/GeneralDataFields.h"
 #include "stations/StationsTexts.h"
 
+#include "store/AuditLog.h"
 #include "store/Database.h"
+#include "store/FieldValue.h"
 #include "store/Schema.h"
 #include "util/DateUtils.h"
 #include "util/TextUtils.h"
@@ -271,21 +273,38 @@ void stations::WriteGeneralData(Database &db, const QVariantMap &values)
             throw StoreError(QStringLiteral("CAMPO DESCONOCIDO: ") + it.key());
         names << f->name;
     }
-    QString sql;
-    if (hasRow(db)) {
-        QStringList sets;
-        for (const QString &n : names)
-            sets << n + QStringLiteral("=:") + n;
-        sql = QStringLiteral("UPDATE miembros SET ") + sets.join(QLatin1Char(',')) +
-              QStringLiteral(" WHERE rowid=(SELECT MIN(rowid) FROM miembros)");
-    } else {
-        sql = QStringLiteral("INSERT INTO miembros (%1) VALUES (:%2)")
-                  .arg(names.join(QLatin1Char(',')), names.join(QStringLiteral(",:")));
-    }
-    Statement st = db.prepare(sql);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        st.bind(t.field(it.key())->name, it.value());
-    st.run();
+    // The change and its entry (each field that changes, with its value before and after) in
+    // one transaction. The first record, made with the folder, is part of its preparation.
+    store::AuditedChange(db, nullptr, store::audit::GeneralDataChanged(), [&]() {
+        const bool exists = hasRow(db);
+        const QVariantMap before = exists ? ReadGeneralData(db) : QVariantMap();
+        QStringList changed;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            const FieldDef &f = *t.field(it.key());
+            const QString old = store::FieldText(f, before.value(f.name));
+            const QString now = store::FieldText(f, it.value());
+            if (exists && old != now)
+                changed << store::audit::Field(f.name, text::AuditChange(old, now));
+        }
+        if (exists && changed.isEmpty())
+            return changed;
+        QString sql;
+        if (exists) {
+            QStringList sets;
+            for (const QString &n : names)
+                sets << n + QStringLiteral("=:") + n;
+            sql = QStringLiteral("UPDATE miembros SET ") + sets.join(QLatin1Char(',')) +
+                  QStringLiteral(" WHERE rowid=(SELECT MIN(rowid) FROM miembros)");
+        } else {
+            sql = QStringLiteral("INSERT INTO miembros (%1) VALUES (:%2)")
+                      .arg(names.join(QLatin1Char(',')), names.join(QStringLiteral(",:")));
+        }
+        Statement st = db.prepare(sql);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            st.bind(t.field(it.key())->name, it.value());
+        st.run();
+        return changed;
+    });
 }
 
 void stations::ApplyRequirementDefaults(Database &db)

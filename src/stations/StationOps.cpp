@@ -3,6 +3,7 @@
 
 #include "stations/StationsModel.h"
 #include "stations/StationsTexts.h"
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/ErrorText.h"
 #include "util/Interaction.h"
@@ -18,6 +19,45 @@ QString stations::StationKeyViolationText(const QString &dt, const QString &sec,
 {
     return text::StationKeyViolation(dt, sec, mesa);
 }
+
+namespace {
+
+QString numberText(const QVariant &v)
+{
+    return v.isNull() ? QString() : QString::number(v.toLongLong());
+}
+
+// The station as the log shows it: its key and numbers.
+QString stationText(const StationRow &r)
+{
+    return QStringLiteral("%1-%2-%3 (presidentes %4, suplentes %5, vocales %6, suplentes %7, "
+                          "electores %8)")
+        .arg(r.dt, r.sec.trimmed(), r.mesa, numberText(r.presi), numberText(r.presiS),
+             numberText(r.vocal), numberText(r.vocalS), numberText(r.numElectores));
+}
+
+// The stored row, read inside the transaction that changes it.
+StationRow storedStation(Database &db, qint64 rowid)
+{
+    StationRow r;
+    Statement st = db.prepare(QStringLiteral("SELECT DT, SEC, MESA, PRESI, PRESI_S, VOCAL, "
+                                             "VOCAL_S, NUMELECTORES FROM mesas WHERE rowid=:r"));
+    st.bind(QStringLiteral(":r"), rowid);
+    if (st.step()) {
+        r.rowid = rowid;
+        r.dt = st.text(0);
+        r.sec = st.text(1);
+        r.mesa = st.text(2);
+        r.presi = st.value(3);
+        r.presiS = st.value(4);
+        r.vocal = st.value(5);
+        r.vocalS = st.value(6);
+        r.numElectores = st.value(7);
+    }
+    return r;
+}
+
+} // namespace
 
 void stations::AddStation(StationsModel &model)
 {
@@ -35,7 +75,24 @@ bool stations::SaveStation(StationsModel &model, Database &db, Interaction &ui)
         return false;
     }
     try {
-        model.post(db);
+        const bool insert = model.state() == StationsModel::State::Insert;
+        store::AuditedChange(db, &ui,
+                             insert ? store::audit::StationAdded() : store::audit::StationChanged(),
+                             [&]() {
+                                 const QString before =
+                                     insert ? QString()
+                                            : stationText(storedStation(db, row.rowid));
+                                 model.post(db);
+                                 const QString after = stationText(model.row(model.current()));
+                                 if (!insert && before == after)
+                                     return QStringList();
+                                 if (insert)
+                                     return QStringList{store::audit::Field(
+                                         QStringLiteral("mesa"), after)};
+                                 return QStringList{
+                                     store::audit::Field(QStringLiteral("antes"), before),
+                                     store::audit::Field(QStringLiteral("después"), after)};
+                             });
         return true;
     } catch (const StoreError &e) {
         const StationRow &r = model.row(model.current());
@@ -53,7 +110,17 @@ bool stations::DeleteStation(StationsModel &model, Database &db, Interaction &ui
     if (!ui.ask(text::StationTitle(), text::DeleteStationQuestion()))
         return false;
     try {
-        model.removeCurrent(db);
+        const bool stored = model.state() != StationsModel::State::Insert;
+        const qint64 rowid = model.row(model.current()).rowid;
+        if (!stored) {
+            model.removeCurrent(db);
+            return true;
+        }
+        store::AuditedChange(db, &ui, store::audit::StationDeleted(), [&]() {
+            const QString before = stationText(storedStation(db, rowid));
+            model.removeCurrent(db);
+            return QStringList{store::audit::Field(QStringLiteral("mesa"), before)};
+        });
         return true;
     } catch (const StoreError &e) {
         store::ShowError(ui, e);

@@ -5,6 +5,15 @@
 
 namespace stations::text {
 
+// An entry of the operation log for a value changed: "antes → después" ("(vacío)" for none).
+inline QString AuditChange(const QString &before, const QString &after)
+{
+    const auto shown = [](const QString &v) {
+        return v.trimmed().isEmpty() ? QStringLiteral("(vacío)") : v.trimmed();
+    };
+    return QStringLiteral("%1 → %2").arg(shown(before), shown(after));
+}
+
 // The completeness check of the general data, before leaving its page and before a draw.
 inline QString GeneralDataTitle()
 {

@@ -245,6 +245,7 @@ void RunMaintenance(const QString &folder, Interaction &ui, Progress &progress)
     FolderLock folderLock(folder, text::OpMaintenance());
     progress.phase(text::MaintenanceCaption());
     const QString done = QStringLiteral("tablas: ") + tables.join(QStringLiteral(", "));
+    AuditBegin(folder, audit::Maintenance(), {done});
     try {
         for (int i = 0; i < tables.size(); ++i) {
             progress.count(text::MaintenanceStep(i + 1, int(tables.size())));

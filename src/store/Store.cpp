@@ -1,6 +1,8 @@
 #include "store/Store.h"
 
+#include "store/ErrorText.h"
 #include "store/Schema.h"
+#include "store/StoreTexts.h"
 #include "util/Bde.h"
 
 #include <QDir>
@@ -65,12 +67,26 @@ void Store::open()
 {
     close();
     requireTables(m_folder);
-    m_db.open(m_folder + QLatin1Char('/') + kCatalog);
-    // The rollback journal keeps a transaction over several table files atomic.
-    if (m_db.scalar(QStringLiteral("PRAGMA journal_mode"))
-            .toString()
-            .compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-        m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    store::SetErrorFolder(m_folder);
+    const QString catalog = m_folder + QLatin1Char('/') + kCatalog;
+    try {
+        m_db.open(catalog);
+        // The rollback journal keeps a transaction over several table files atomic.
+        if (m_db.scalar(QStringLiteral("PRAGMA journal_mode"))
+                .toString()
+                .compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (const StoreError &e) {
+        m_db.close();
+        const int primary = e.code() & 0xff;
+        if (primary == 11 /* SQLITE_CORRUPT */ || primary == 26 /* SQLITE_NOTADB */)
+            throw StoreError(store::text::CatalogDamaged(catalog) + QLatin1Char('\n') +
+                             store::text::TechnicalDetail(e.message()));
+        // The statement names no table: the message names the catalog's file.
+        throw StoreError(e.message() + QStringLiteral(" [") + QDir::toNativeSeparators(catalog) +
+                             QLatin1Char(']'),
+                         e.code());
+    }
     m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA secure_delete=OFF; "
                              "PRAGMA foreign_keys=OFF"));
     // With LOCAL SHARE other processes may use the files: wait a little for their locks,

@@ -8,6 +8,21 @@
 
 namespace store::text {
 
+// The engine's or the system's own text, on a line of its own after the Spanish message, for
+// the technician.
+inline QString TechnicalDetail(const QString &text)
+{
+    return QStringLiteral("Detalle técnico: ") + text;
+}
+inline QString CatalogDamaged(const QString &path)
+{
+    return QStringLiteral("EL CATÁLOGO %1 ESTÁ DAÑADO y el programa no puede abrir la carpeta. "
+                          "Con el programa cerrado, devuelva el catálogo desde una copia de "
+                          "seguridad; o apártelo de la carpeta (cámbiele el nombre) y el "
+                          "programa creará otro al empezar, lo anotará en el registro de "
+                          "operaciones y recuperará los registros de los sorteos verificables.")
+        .arg(QDir::toNativeSeparators(path));
+}
 inline QString MaintenanceCaption()
 {
     return QStringLiteral("  Mantenimiento de ficheros ...");
@@ -97,12 +112,103 @@ inline QString AuditNotWritten(const QString &cause)
                           "pueda escribir en él.")
         .arg(cause);
 }
+inline QString AuditNotQueued(const QString &cause)
+{
+    return QStringLiteral("LA OPERACIÓN SE HA HECHO, PERO SU ANOTACIÓN NO SE HA PODIDO GUARDAR en "
+                          "el catálogo DBTESMO.DB de la carpeta del programa, así que no constará "
+                          "en el registro de operaciones REGISTRO.DB. Anote a mano lo hecho.\n%1")
+        .arg(cause);
+}
+inline QString AuditCannotStart(const QString &cause)
+{
+    return QStringLiteral("NO SE HA HECHO LA OPERACIÓN: su anotación no se puede guardar en el "
+                          "catálogo DBTESMO.DB de la carpeta del programa, y ninguna operación "
+                          "se hace sin anotación. No se ha cambiado nada.\n%1")
+        .arg(cause);
+}
 inline QString AuditLogMissing(qint64 entries)
 {
-    return QStringLiteral("FALTA EL REGISTRO DE OPERACIONES REGISTRO.DB, QUE YA TENÍA %1 "
-                          "ANOTACIONES: no se crea otro en su lugar. Devuelva el fichero a la "
-                          "carpeta del programa.")
-        .arg(entries);
+    return QStringLiteral("FALTA EL REGISTRO DE OPERACIONES REGISTRO.DB, QUE YA TENÍA %1: no se "
+                          "crea otro en su lugar. Devuelva el fichero a la carpeta del programa.")
+        .arg(entries > 0 ? QStringLiteral("%1 ANOTACIONES").arg(entries)
+                         : QStringLiteral("ANOTACIONES"));
+}
+inline QString AuditEndUnknown(qint64 last)
+{
+    return QStringLiteral("NI EL CATÁLOGO DBTESMO.DB NI EL FICHERO REGISTRO-FIN.DB GUARDAN EL "
+                          "FINAL DEL REGISTRO DE OPERACIONES REGISTRO.DB (que termina en la "
+                          "anotación %1): no se puede saber si le faltan anotaciones al final. "
+                          "Devuelva a la carpeta del programa uno de esos dos ficheros desde "
+                          "una copia; mientras tanto las anotaciones esperan en el catálogo.")
+        .arg(last);
+}
+inline QString AuditCatalogRemade()
+{
+    return QStringLiteral("el catálogo DBTESMO.DB no guardaba el final del registro (faltaba o "
+                          "se había creado de nuevo); se guarda otra vez, comprobado con "
+                          "REGISTRO-FIN.DB");
+}
+inline QString AuditEndRemade()
+{
+    return QStringLiteral("el fichero REGISTRO-FIN.DB no guardaba el final del registro (faltaba "
+                          "o se había creado de nuevo); se guarda otra vez, comprobado con el "
+                          "catálogo DBTESMO.DB");
+}
+inline QString AuditEndUnreadable(const QString &cause)
+{
+    return QStringLiteral("EL FICHERO REGISTRO-FIN.DB, QUE GUARDA EL FINAL DEL REGISTRO DE "
+                          "OPERACIONES, NO SE PUEDE LEER (está dañado): %1")
+        .arg(cause);
+}
+inline QString AuditCatalogMissing()
+{
+    return QStringLiteral("FALTA EL CATÁLOGO DBTESMO.DB, QUE GUARDA EL FINAL DEL REGISTRO DE "
+                          "OPERACIONES: no se puede comprobar con él que al registro no le falten "
+                          "anotaciones al final. Devuelva el fichero desde una copia.");
+}
+inline QString AuditCatalogUnaware()
+{
+    return QStringLiteral("EL CATÁLOGO DBTESMO.DB NO GUARDA EL FINAL DEL REGISTRO DE OPERACIONES "
+                          "(ha sido creado de nuevo o sustituido): no se puede comprobar con él "
+                          "que al registro no le falten anotaciones al final.");
+}
+inline QString AuditEndMissing()
+{
+    return QStringLiteral("FALTA EL FICHERO REGISTRO-FIN.DB, QUE GUARDA EL FINAL DEL REGISTRO DE "
+                          "OPERACIONES: no se puede comprobar con él que al registro no le falten "
+                          "anotaciones al final. Devuelva el fichero desde una copia.");
+}
+inline QString AuditEndUnaware()
+{
+    return QStringLiteral("EL FICHERO REGISTRO-FIN.DB NO GUARDA EL FINAL DEL REGISTRO DE "
+                          "OPERACIONES (ha sido creado de nuevo o sustituido).");
+}
+// The catalog was missing at start and has been made again, empty.
+inline QString CatalogRemadeWarning(const QString &folder, bool drawRecordsBack)
+{
+    return QStringLiteral("FALTABA EL CATÁLOGO DBTESMO.DB EN LA CARPETA DEL PROGRAMA %1: se ha "
+                          "creado de nuevo, vacío. %2 Si tiene una copia del catálogo, "
+                          "devuélvala a la carpeta con el programa cerrado.")
+        .arg(QDir::toNativeSeparators(folder),
+             drawRecordsBack
+                 ? QStringLiteral("Los registros de los sorteos verificables se han recuperado "
+                                  "de REGISTRO-FIN.DB.")
+                 : QStringLiteral("No había copia de los registros de los sorteos verificables "
+                                  "que recuperar."));
+}
+inline QString CatalogRemadeEntry(bool drawRecordsBack)
+{
+    return drawRecordsBack ? QStringLiteral("faltaba el catálogo DBTESMO.DB: se crea de nuevo y "
+                                            "se recuperan los registros de los sorteos de "
+                                            "REGISTRO-FIN.DB")
+                           : QStringLiteral("faltaba el catálogo DBTESMO.DB: se crea de nuevo, "
+                                            "sin registros de los sorteos que recuperar");
+}
+inline QString AuditLogAbsent()
+{
+    return QStringLiteral("NO HAY REGISTRO DE OPERACIONES: falta el fichero REGISTRO.DB en la "
+                          "carpeta del programa, así que no hay nada que comprobar. Si la "
+                          "carpeta tenía registro, devuelva el fichero desde una copia.");
 }
 inline QString AuditLogMismatch(qint64 last)
 {

@@ -46,6 +46,8 @@ public:
 
     // Value of a field (stored or computed) of a row; invalid for a row out of range.
     QVariant fieldValue(int row, const QString &field) const;
+    // The connection the model reads and writes through.
+    Database &database() const { return m_db; }
     qint64 rowId(int row) const;
     // Writes one stored field of a row at once. Throws StoreError when the store refuses.
     void setFieldValue(int row, const QString &field, const QVariant &value);

@@ -1,5 +1,6 @@
 #include "ui/documents/TVRBPrev.h"
 
+#include "documents/DocumentPrint.h"
 #include "documents/MemberSelection.h"
 #include "report/CompositionReport.h"
 #include "report/ReportLayout.h"
@@ -7,6 +8,7 @@
 #include "report/ReportSource.h"
 #include "report/StatementSource.h"
 #include "stations/GeneralData.h"
+#include "store/AuditLog.h"
 #include "store/ErrorText.h"
 #include "store/Store.h"
 #include "ui/documents/ReportPageView.h"
@@ -14,6 +16,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -341,10 +345,12 @@ void TVRBPrev::spbPreviewPrintClick()
 {
     if (!finishLayout() || m_layout->pageCount() == 0)
         return;
-    ui::PrintReport(this, *m_layout);
+    QString destination;
+    if (ui::PrintReport(this, *m_layout, &destination) && m_printed)
+        m_printed(destination);
 }
 
-bool ui::PrintReport(QWidget *parent, const ReportLayout &layout)
+bool ui::PrintReport(QWidget *parent, const ReportLayout &layout, QString *destination)
 {
     const ReportDefinition &def = layout.definition();
     QPrinter printer(QPrinter::HighResolution);
@@ -372,15 +378,36 @@ bool ui::PrintReport(QWidget *parent, const ReportLayout &layout)
             printer.newPage();
         report::PaintPage(painter, layout, p, QPointF(0, 0), pxPerMm);
     }
-    return painter.end();
+    if (!painter.end())
+        return false;
+    if (destination)
+        *destination = printer.outputFileName().isEmpty()
+                           ? store::audit::Field(QStringLiteral("impresora"),
+                                                 printer.printerName())
+                           : store::audit::Field(QStringLiteral("documento"),
+                                                 QDir::toNativeSeparators(
+                                                     QFileInfo(printer.outputFileName())
+                                                         .absoluteFilePath()));
+    return true;
 }
 
 TVRBPrev *ui::ShowCompositionReport(QWidget *parent, Store &store, const MemberFilter &filter)
 {
     auto source = std::make_unique<StatementSource>(
         documents::SelectMembers(store.db(), filter, MemberOrder::Report));
-    return TVRBPrev::Open(report::CompositionReport(stations::ReadGeneralData(store.db())),
-                          std::move(source), parent);
+    TVRBPrev *window = TVRBPrev::Open(
+        report::CompositionReport(stations::ReadGeneralData(store.db())), std::move(source),
+        parent);
+    Store *st = &store;
+    window->setPrintedHandler([st, filter, window](const QString &destination) {
+        GuiInteraction ui;
+        ui.setParentWidget(window);
+        store::AuditRecord(st->db(), ui, store::audit::ReportPrinted(),
+                           documents::AuditReportLines(filter, window->layout().rows().size(),
+                                                       destination),
+                           store::audit::Done());
+    });
+    return window;
 }
 
 bool ui::PrintCompositionReport(QWidget *parent, Store &store, const MemberFilter &filter)
@@ -392,5 +419,13 @@ bool ui::PrintCompositionReport(QWidget *parent, Store &store, const MemberFilte
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         layout.advance();
     }
-    return layout.pageCount() > 0 && PrintReport(parent, layout);
+    QString destination;
+    if (layout.pageCount() == 0 || !PrintReport(parent, layout, &destination))
+        return false;
+    GuiInteraction ui;
+    ui.setParentWidget(parent);
+    store::AuditRecord(store.db(), ui, store::audit::ReportPrinted(),
+                       documents::AuditReportLines(filter, layout.rows().size(), destination),
+                       store::audit::Done());
+    return true;
 }

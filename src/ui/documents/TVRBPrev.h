@@ -8,6 +8,7 @@
 #include "report/ReportDefinition.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -38,6 +39,12 @@ public:
     ReportPageView *view() const { return m_view; }
     bool isGenerating() const;
     QString statusText() const;
+
+    // Called after the report has been printed, with where it went (see ui::PrintReport).
+    void setPrintedHandler(std::function<void(const QString &destination)> handler)
+    {
+        m_printed = std::move(handler);
+    }
 
     // The handlers of the tool bar.
     void spbPreviewCancelClick();
@@ -70,6 +77,7 @@ private:
     QLineEdit *m_pageBox;
     QLabel *m_status;
     bool m_busy = false;
+    std::function<void(const QString &)> m_printed;
 };
 
 namespace ui {
@@ -82,7 +90,8 @@ TVRBPrev *ShowCompositionReport(QWidget *parent, Store &store, const MemberFilte
 // pages chosen there. False when the dialog was cancelled or the printer refused.
 bool PrintCompositionReport(QWidget *parent, Store &store, const MemberFilter &filter);
 // Prints a laid-out report through the print dialog (A4 in the report's orientation, the
-// report's name as the job name).
-bool PrintReport(QWidget *parent, const ReportLayout &layout);
+// report's name as the job name). `destination`, when given, receives where it went, as the
+// operation log writes it ("documento: FILE" or "impresora: NAME").
+bool PrintReport(QWidget *parent, const ReportLayout &layout, QString *destination = nullptr);
 
 } // namespace ui

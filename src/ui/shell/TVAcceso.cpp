@@ -106,6 +106,7 @@ bool TVAcceso::Login(const QString &folder, Interaction &ui, const QString &know
         return true;
     TVAcceso window(key, ui);
     window.exec();
+    key.recordFailedLogins(window.failures(), window.granted(), ui);
     return window.granted();
 }
 
@@ -127,6 +128,7 @@ void TVAcceso::btAccesoClick()
                                                         : shell::text::TooManyTries());
         m_edClave->clear();
         ++m_try;
+        ++m_failures;
         m_edClave->setFocus();
     }
     if (m_granted)

@@ -27,6 +27,7 @@ public:
 
     bool granted() const { return m_granted; }
     int tryNumber() const { return m_try; }
+    int failures() const { return m_failures; }
 
 public Q_SLOTS:
     void btAccesoClick();
@@ -40,6 +41,7 @@ private:
     AccessKey &m_key;
     Interaction &m_ui;
     int m_try = 1;
+    int m_failures = 0;
     bool m_granted = false;
     QLineEdit *m_edClave = nullptr;
     QPushButton *m_btAcceso = nullptr;

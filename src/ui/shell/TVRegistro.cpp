@@ -1,8 +1,11 @@
 #include "ui/shell/TVRegistro.h"
 
+#include "documents/MergeRecord.h"
 #include "store/AuditLog.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,17 +15,45 @@
 
 namespace {
 
+// The moment in the computer's local time ("13/12/2026 10:03:11"); as stored when it cannot
+// be read.
+QString localMoment(const QString &moment)
+{
+    const QDateTime at = QDateTime::fromString(moment, Qt::ISODate);
+    return at.isValid() ? at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                        : moment;
+}
+
+// Older entries name the sources of a letter by their internal names: shown in words.
+QString shownLine(QString line)
+{
+    for (const QString &kind : {documents::SourceCinta1(), documents::SourceCinta(),
+                                documents::SourceResult()})
+        line.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(kind)),
+                     documents::SourceDescription(kind));
+    return line;
+}
+
 QTreeWidgetItem *entryItem(const AuditEntry &e, bool queued)
 {
     auto *item = new QTreeWidgetItem(
         {queued ? QStringLiteral("(pendiente)") : QString::number(e.number),
-         QString(e.moment).replace(QLatin1Char('T'), QLatin1Char(' ')), e.computer, e.operation,
-         e.outcome});
+         localMoment(e.moment), e.computer, e.operation, shownLine(e.outcome)});
+    item->setToolTip(1, e.moment);
+    item->setToolTip(3, e.operation);
+    item->setToolTip(4, shownLine(e.outcome));
+    QStringList lines;
     for (const QString &line : e.data)
-        item->addChild(new QTreeWidgetItem({QString(), QString(), QString(), line}));
+        lines << shownLine(line);
     if (!e.hash.isEmpty())
-        item->addChild(new QTreeWidgetItem(
-            {QString(), QString(), QString(), QStringLiteral("huella ") + e.hash}));
+        lines << QStringLiteral("huella ") + e.hash;
+    // The details under the entry, each over the whole width and wrapped, never cut.
+    for (const QString &line : lines) {
+        auto *child = new QTreeWidgetItem({line});
+        child->setToolTip(0, line);
+        item->addChild(child);
+    }
+    item->setToolTip(0, lines.join(QLatin1Char('\n')));
     return item;
 }
 
@@ -43,6 +74,8 @@ TVRegistro::TVRegistro(const QString &folder, QWidget *parent)
                                 QStringLiteral("Resultado")});
     m_entries->setRootIsDecorated(true);
     m_entries->setAlternatingRowColors(true);
+    m_entries->setWordWrap(true);
+    m_entries->setUniformRowHeights(false);
     auto *check = new QPushButton(QStringLiteral("&Comprobar de nuevo"), this);
     check->setObjectName(QStringLiteral("btComprobar"));
     auto *close = new QPushButton(QStringLiteral("C&errar"), this);
@@ -68,6 +101,11 @@ void TVRegistro::reload()
         m_entries->addTopLevelItem(entryItem(e, false));
     for (const AuditEntry &e : log.queued)
         m_entries->addTopLevelItem(entryItem(e, true));
+    for (int i = 0; i < m_entries->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_entries->topLevelItem(i);
+        for (int c = 0; c < item->childCount(); ++c)
+            item->child(c)->setFirstColumnSpanned(true);
+    }
     QString reason;
     const qint64 broken = store::VerifyAuditLog(log, &reason);
     QString text;
