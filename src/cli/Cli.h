@@ -4,6 +4,7 @@
 // refused, 2 usage error.
 
 #include <QStringList>
+#include <optional>
 
 class QTextStream;
 
@@ -16,8 +17,11 @@ bool HasCommand(const QStringList &args);
 bool CommandPaints(const QStringList &args);
 // What `init` prepares in `folder`: every table empty (existing ones replaced), their empty
 // copies in FICHEROS, municipi filled and the letter templates. Throws StoreError. The window
-// offers it for a folder without tables.
+// offers it for a folder without tables. All or nothing (store::InstallProgramFolder); with
+// `key` the new USUARIO.DB holds that key from the start, so the folder never goes without
+// one in between.
 void PrepareProgramFolder(const QString &folder);
+void PrepareProgramFolder(const QString &folder, const std::optional<QString> &key);
 // `args` without the program name.
 int RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err);
 

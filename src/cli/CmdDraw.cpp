@@ -12,6 +12,7 @@
 #include "draw/MemberView.h"
 #include "draw/RandomSource.h"
 #include "draw/Substitution.h"
+#include "report/ReportTexts.h"
 #include "store/FieldValue.h"
 #include "store/Schema.h"
 #include "store/Store.h"
@@ -374,8 +375,15 @@ int cli::CmdResults(CliContext &ctx)
     if (!store)
         return 1;
     Database &db = store->db();
-    if (draw == 0)
+    if (draw == 0) {
         draw = int(db.scalar(QStringLiteral("SELECT MAX(numsorteo) FROM result")).toLongLong());
+    } else if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM result WHERE numsorteo = :n"),
+                         {{QStringLiteral("n"), draw}})
+                   .toLongLong() == 0) {
+        // A draw that was not made: said, as by every command that names one.
+        ctx.err << report::text::DrawRecordNoDraw(draw) << "\n";
+        return 1;
+    }
     const TableDef &t = store::Table(QStringLiteral("result"));
     ctx.out << t.fieldNames().join(QLatin1Char(',')) << "\n";
     Statement st = draw::SelectMembers(db, draw);

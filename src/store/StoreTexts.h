@@ -42,6 +42,7 @@ inline QString OpDraw() { return QStringLiteral("el sorteo"); }
 inline QString OpDeleteDraws() { return QStringLiteral("el borrado de los sorteos"); }
 inline QString OpMaintenance() { return QStringLiteral("el mantenimiento de ficheros"); }
 inline QString OpSubstitution() { return QStringLiteral("una sustitución de miembros"); }
+inline QString OpPrepareFolder() { return QStringLiteral("la preparación de la carpeta (init)"); }
 inline QString OpRecovery() { return QStringLiteral("la terminación de un proceso interrumpido"); }
 
 // Another program (or window) is running `running` on the folder.
