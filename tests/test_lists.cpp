@@ -237,7 +237,7 @@ private Q_SLOTS:
                                           << 3LL << false;
         // Only line ends may follow the end-of-file byte: text after it is a line of its own.
         QTest::newRow("end-of-file byte and more") << QByteArray("\r\n")
-                                                   << QByteArray("\x1a\r\nrest") << 561 << 3LL
+                                                   << QByteArray("\x1a\r\nrest") << 561 << 1LL
                                                    << true;
         QTest::newRow("562") << QByteArray("\r\n") << QByteArray() << 562 << 3LL << false;
         // A bad line gives the file up: the list of one row stays.
