@@ -6,12 +6,17 @@
 #  - two loads at once, a load over a draw, a table locked by another connection;
 #  - a read-only folder (read-only bind mount as root, file modes otherwise);
 #  - a damaged table file, a damaged empty copy in FICHEROS, a full disk (small tmpfs, root).
+#  - documents killed during the merge and the PDF conversion: nothing of the members outside
+#    the program folder, no converter left running, nothing left after the next start;
+#  - list loads killed at many moments and at every sync, rename and unlink (strace), over an
+#    existing list: the list afterwards is the old one or the new one, whole.
 # Usage: kill_and_damage.sh BUILD_DIR [ROUNDS]
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 ROUNDS=${2:-10}
 BIN=$BUILD/src/sorteo-mesas
 GEN=$BUILD/tools/gen-census
+GENL=$BUILD/tools/gen-list
 W=$(mktemp -d /tmp/sm-kill.XXXXXX)
 MOUNTS=()
 cleanup() {
@@ -34,6 +39,7 @@ integrity() {
     [ "$r" = "ok" ] || fail "$1: $(basename "$f"): $r"
   done
   [ ! -e "$P/CINTA_NUEVO.DB" ] || fail "$1: quedó CINTA_NUEVO.DB"
+  [ ! -e "$P/CINTA1_NUEVO.DB" ] || fail "$1: quedó CINTA1_NUEVO.DB"
   [ "$(q DBTESMO.DB "SELECT COUNT(*) FROM sqlite_master WHERE name='pending_work'")" = 0 ] ||
     [ "$(q DBTESMO.DB "SELECT COUNT(*) FROM pending_work")" = 0 ] || fail "$1: trabajo pendiente"
   ls -d "$P"/COPIA_SORTEO_*_INCOMPLETA >/dev/null 2>&1 && fail "$1: copia incompleta"
@@ -93,6 +99,142 @@ done
 sm --yes load-census "$W/a.txt" >/dev/null 2>&1 || fail "carga después de las muertes"
 [ "$(q CINTA.DB "SELECT COUNT(*) FROM cinta")" = "$NA" ] || fail "carga después de las muertes: filas"
 
+# --- List loads killed over an existing list ----------------------------------------------
+# The list after a kill: the old one or the new one, whole (they differ in size and first row).
+list_state() {
+  local n first
+  n=$(q CINTA1.DB "SELECT COUNT(*) FROM cinta1")
+  first=$(q CINTA1.DB "SELECT NIA FROM cinta1 WHERE ORDENCARGA=1")
+  if [ "$n" = "$1" ] && [ "$first" = "$2" ]; then echo antigua
+  elif [ "$n" = "$3" ] && [ "$first" = "$4" ]; then echo nueva
+  else echo "rota ($n filas)"; fi
+}
+"$GENL" --out "$W/l1.txt" --voters 150000 --seed 1 2>/dev/null
+"$GENL" --out "$W/l2.txt" --voters 100000 --seed 2 2>/dev/null
+L1N=150000
+L2N=100000
+sm --yes load-list "$W/l1.txt" >/dev/null 2>&1 || fail "primera carga de la lista"
+L1F=$(q CINTA1.DB "SELECT NIA FROM cinta1 WHERE ORDENCARGA=1")
+t0=$(date +%s%N)
+sm --yes load-list "$W/l2.txt" >/dev/null 2>&1 || fail "segunda carga de la lista"
+TL=$(( ($(date +%s%N) - t0) / 1000000 ))
+L2F=$(q CINTA1.DB "SELECT NIA FROM cinta1 WHERE ORDENCARGA=1")
+echo "carga de la lista de $L2N líneas: $TL ms"
+[ "$L1F" != "$L2F" ] || fail "las dos listas empiezan igual"
+lold=2
+for i in $(seq 1 "$ROUNDS"); do
+  if [ $lold = 1 ]; then f=$W/l2.txt; else f=$W/l1.txt; fi
+  delay=$(( TL * i / ROUNDS + 20 ))
+  "$BIN" --data "$P" --yes load-list "$f" >/dev/null 2>&1 &
+  pid=$!
+  sleep "$(awk -v d="$delay" 'BEGIN { printf "%.3f", d / 1000 }')"
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  sm status >/dev/null 2>&1 || fail "lista $i: status tras matar"
+  integrity "lista $i"
+  if [ $lold = 1 ]; then st=$(list_state $L1N "$L1F" $L2N "$L2F"); else st=$(list_state $L2N "$L2F" $L1N "$L1F"); fi
+  case $st in
+    antigua) ;;
+    nueva) lold=$((3 - lold)) ;;
+    *) fail "lista $i: $st" ;;
+  esac
+  echo "lista $i muerta a los $delay ms: $st"
+done
+
+# A kill at each sync, rename and unlink of an operation (strace stops the program with SIGKILL
+# at the K-th of those calls), K = 1, 2, ... until the operation ends by itself. After each:
+# a start, the checks of `integrity`, then the caller's check `$CHECK K`.
+# `$AFTER` replaces the start (`sm status`) when the folder needs a key.
+INJ="fdatasync,fsync,unlink,unlinkat,mkdir,renameat2,rename,ftruncate"
+AFTER=
+every_call() {
+  local k=1 rc
+  while [ $k -lt 600 ]; do
+    strace -f -qq -o /dev/null -e trace=$INJ -e inject=$INJ:signal=KILL:when=$k \
+      "$BIN" --data "$P" "$@" >/dev/null 2>&1
+    rc=$?
+    if [ -n "$AFTER" ]; then $AFTER $k; else sm status >/dev/null 2>&1 || fail "$* (llamada $k): status tras matar"; fi
+    integrity "$* (llamada $k)"
+    $CHECK $k
+    [ $rc = 137 ] || break
+    k=$((k + 1))
+  done
+  echo "$*: muerto en cada una de $((k - 1)) llamadas"
+}
+if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; then
+  "$GENL" --out "$W/s1.txt" --voters 3000 --seed 3 2>/dev/null
+  "$GENL" --out "$W/s2.txt" --voters 2000 --seed 4 2>/dev/null
+  sm --yes load-list "$W/s1.txt" >/dev/null 2>&1 || fail "lista pequeña"
+  S1F=$(q CINTA1.DB "SELECT NIA FROM cinta1 WHERE ORDENCARGA=1")
+  list_whole() {
+    local st
+    st=$(list_state 3000 "$S1F" 2000 "$S2F")
+    case $st in antigua|nueva) ;; *) fail "lista, llamada $1: $st" ;; esac
+    # Back to the old list for the next call.
+    [ "$st" = nueva ] && sm --yes load-list "$W/s1.txt" >/dev/null 2>&1
+  }
+  sm --yes load-list "$W/s2.txt" >/dev/null 2>&1
+  S2F=$(q CINTA1.DB "SELECT NIA FROM cinta1 WHERE ORDENCARGA=1")
+  sm --yes load-list "$W/s1.txt" >/dev/null 2>&1
+  CHECK=list_whole every_call --yes load-list "$W/s2.txt"
+
+  # init --force, with and without --key, over a folder with a key, a census, draws and a
+  # list: afterwards the folder is the old one with its key, or the new empty one with the new
+  # key (or none, without --key); never a mix, never without a key in between.
+  PMAIN=$P
+  P=$W/init
+  "$BIN" --data "$P" init >/dev/null 2>&1 || fail "init: carpeta pequeña"
+  SORTEO_MESAS_CLAVE=abc sm init --key >/dev/null 2>&1 || fail "init: clave"
+  export SORTEO_MESAS_CLAVE=abc
+  sm general FECHAELECTORAL=23/05/2027 FECHASORTEO=29/04/2027 HORASORTEO=10:00 JUNTADE=Sevilla \
+    TIPOELECCIONES=Locales EDAD1=18 EDAD2=70 NUMSORTEOSRESERVA=0 SORTEARCERE=S >/dev/null 2>&1
+  "$GEN" --out-cer "$W/i.txt" --voters 3000 --stations 6 --seed 5 2>/dev/null
+  SORTEO_MESAS_CLAVE=abc sm --yes load-census "$W/i.txt" >/dev/null 2>&1 || fail "init: censo"
+  SORTEO_MESAS_CLAVE=abc sm --yes draw >/dev/null 2>&1 || fail "init: sorteo"
+  SORTEO_MESAS_CLAVE=abc sm --yes load-list "$W/s2.txt" >/dev/null 2>&1 || fail "init: lista"
+  unset SORTEO_MESAS_CLAVE
+  IMEMBERS=$(q RESULT.DB "SELECT COUNT(*) FROM result")
+  [ "$IMEMBERS" -gt 0 ] || fail "init: sin miembros"
+  rm -rf "$W/init.orig"
+  cp -a "$P" "$W/init.orig"
+  # Which key opens the folder: abc, xyz, or none (no key stored).
+  opens_with() {
+    local k
+    (unset SORTEO_MESAS_CLAVE; sm status 2>&1 </dev/null) | grep -q "no tiene clave de acceso" &&
+      { echo ninguna; return; }
+    for k in abc xyz; do
+      SORTEO_MESAS_CLAVE=$k sm status </dev/null >/dev/null 2>&1 && { echo $k; return; }
+    done
+    echo "ninguna que abra"
+  }
+  init_after() { KEY_NOW=$(opens_with); }
+  init_check() {
+    local n rest
+    [ -e "$P/PREPARACION_NUEVA" ] && fail "init, llamada $1: quedó PREPARACION_NUEVA"
+    n=$(q CINTA.DB "SELECT COUNT(*) FROM cinta")
+    rest="$(q CINTA1.DB "SELECT COUNT(*) FROM cinta1")/$(q MESAS.DB "SELECT COUNT(*) FROM mesas")/$(q RESULT.DB "SELECT COUNT(*) FROM result")"
+    if [ "$n" = 3000 ]; then
+      [ "$rest" = "2000/6/$IMEMBERS" ] || fail "init, llamada $1: mezcla: censo antiguo y $rest"
+      [ "$KEY_NOW" = abc ] || fail "init, llamada $1: carpeta antigua con clave $KEY_NOW"
+    elif [ "$n" = 0 ]; then
+      [ "$rest" = "0/0/0" ] || fail "init, llamada $1: mezcla: censo vacío y $rest"
+      [ "$KEY_NOW" = "$INIT_KEY" ] || fail "init, llamada $1: carpeta nueva con clave $KEY_NOW (se esperaba $INIT_KEY)"
+      rm -rf "$P"
+      cp -a "$W/init.orig" "$P"
+    else
+      fail "init, llamada $1: el censo tiene $n filas"
+    fi
+  }
+  INIT_KEY=ninguna
+  SORTEO_MESAS_CLAVE=abc AFTER=init_after CHECK=init_check every_call init --force
+  INIT_KEY=xyz
+  SORTEO_MESAS_CLAVE=abc SORTEO_MESAS_CLAVE_NUEVA=xyz AFTER=init_after CHECK=init_check \
+    every_call init --force --key
+  P=$PMAIN
+else
+  echo "AVISO: sin strace; se omiten las muertes en cada llamada"
+fi
+
 # --- Draws killed at many moments --------------------------------------------------------
 t0=$(date +%s%N)
 sm --yes draw >/dev/null 2>&1 || fail "sorteo completo"
@@ -133,6 +275,42 @@ for i in $(seq 1 "$ROUNDS"); do
   echo "sorteo $i muerto a los $delay ms: $state"
 done
 sm general EDAD2=70 >/dev/null
+
+# --- Documents killed during the merge and during the PDF conversion -----------------------
+# Nothing of the members outside the program folder (the system's temporary folder), no
+# converter left running, and nothing left at all after the next start.
+if command -v soffice >/dev/null || command -v libreoffice >/dev/null; then
+  mkdir -p "$P/Documentos"
+  sm --yes load-census "$W/b.txt" >/dev/null 2>&1 && sm --yes draw >/dev/null 2>&1 ||
+    fail "documentos: carga y sorteo previos"
+  stamp=$W/stamp
+  touch "$stamp"
+  t0=$(date +%s%N)
+  sm documents --model 1 --out "$P/Documentos/cartas.pdf" >/dev/null 2>&1 || fail "documentos completo"
+  TC=$(( ($(date +%s%N) - t0) / 1000000 ))
+  echo "documentos en PDF: $TC ms"
+  rm -f "$P/Documentos/cartas.pdf"
+  for i in 1 2 3 4; do
+    delay=$(( TC * i / 5 ))
+    "$BIN" --data "$P" documents --model 1 --out "$P/Documentos/cartas.pdf" >/dev/null 2>&1 &
+    pid=$!
+    sleep "$(awk -v d="$delay" 'BEGIN { printf "%.3f", d / 1000 }')"
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    sleep 1
+    left=$(find /tmp -maxdepth 4 -newer "$stamp" \( -name document.xml -o -name 'cartas*' \
+      -o -name registrymodifications.xcu \) 2>/dev/null | grep -v "^$W/" | head -3)
+    [ -z "$left" ] || fail "documentos $i: datos fuera de la carpeta: $left"
+    pgrep -f "$P/TEMPORAL" >/dev/null && fail "documentos $i: el conversor sigue en marcha"
+    sm status >/dev/null 2>&1 || fail "documentos $i: status tras matar"
+    [ -z "$(ls -A "$P/TEMPORAL" 2>/dev/null)" ] || fail "documentos $i: quedó trabajo en TEMPORAL: $(ls "$P/TEMPORAL")"
+    ls "$P/Documentos/"*.part* >/dev/null 2>&1 && fail "documentos $i: quedaron ficheros .part"
+    echo "documentos $i muertos a los $delay ms"
+  done
+  rm -f "$P/Documentos/cartas.pdf"
+else
+  echo "AVISO: sin LibreOffice; se omiten las muertes de documents"
+fi
 
 # --- One long operation per folder -------------------------------------------------------
 "$BIN" --data "$P" --yes load-census "$W/b.txt" >/dev/null 2>&1 &

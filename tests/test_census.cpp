@@ -70,6 +70,8 @@ QString lengthMessage(const QString &path)
 const QString kQuestion = "SI TODAVIA NO HA HECHO LA CARGA DE LOS FICHEROS DEL SORTEO\n¿ DESEA "
                           "HACERLA AHORA ?\n\n** Si ya hay datos cargados serán borrados **";
 const QString kDone = "EL PROCESO DE CARGA DE FICHEROS DEL SORTEO HA FINALIZADO";
+const QString kOldKept =
+    "EL CENSO ANTERIOR, CON SUS MESAS, SORTEOS E INCIDENCIAS, SE CONSERVA SIN CAMBIOS.";
 
 } // namespace
 
@@ -117,18 +119,26 @@ private Q_SLOTS:
     {
         QFETCH(int, length);
         QFETCH(bool, accepted);
+        QVERIFY(!load(writeFile(path("old.txt"), {voter("7")})).failed);
         const QString cer =
             writeFile(path("cer.txt"), {voter("1"), voter("2", length), voter("3")});
         const CensusLoadResult r = load(cer);
         QCOMPARE(!r.failed, accepted);
-        // A bad line stops that file: the lines before it stay, the rest is skipped.
+        QCOMPARE(r.replaced, accepted);
+        // A bad line gives the whole file up: the census stays as it was.
         QCOMPARE(rows(), accepted ? 3 : 1);
         if (accepted) {
             QCOMPARE(m_ui.messages.last().text, kDone);
         } else {
+            QCOMPARE(value("SELECT NIE FROM cinta"), QString("7"));
             QCOMPARE(m_ui.messages.last().kind, QString("error"));
             QCOMPARE(m_ui.messages.last().title, QString("Error carga ficheros sorteo"));
-            QCOMPARE(m_ui.messages.last().text, lengthMessage(cer));
+            QCOMPARE(m_ui.messages.last().text,
+                     lengthMessage(cer) +
+                         QString("\n\nLA LÍNEA 2 DEL FICHERO %1 TIENE %2 CARACTERES.\n\n")
+                             .arg(cer)
+                             .arg(length) +
+                         kOldKept);
         }
     }
 
@@ -341,39 +351,61 @@ private Q_SLOTS:
         QCOMPARE(rows(), 2);
     }
 
-    void lengthErrorInCerStillLoadsCere()
+    // A failure in either file, or a file without lines, gives the whole load up: the census,
+    // its stations and the new-census file are as before, and the CERE file after a bad CER
+    // file is not read.
+    void failedFileGivesTheLoadUp_data()
     {
-        const QString cer = writeFile(path("cer.txt"), {voter("1"), voter("2", 844), voter("3")});
-        const QString cere = writeFile(path("cere.txt"), {voter("E1", 867).put(842, "PERU")});
-        const CensusLoadResult r = load(cer, cere);
-        QVERIFY(r.failed);
-        QCOMPARE(rows(), 2);
-        QCOMPARE(
-            value(
-                "SELECT GROUP_CONCAT(ORDENCARGA) FROM (SELECT ORDENCARGA FROM cinta ORDER BY 1)"),
-            QString("1,2"));
-        QCOMPARE(m_store->count("mesas"), 1); // rebuilt after the failed CER file
-        QCOMPARE(m_ui.texts(), QStringList({kQuestion, lengthMessage(cer)}));
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("bad line in CER") << "cer";
+        QTest::newRow("bad line in CERE") << "cere";
+        QTest::newRow("empty CERE") << "empty cere";
+        QTest::newRow("row refused by the table") << "trigger";
     }
-
-    void tableErrorKeepsRowsPostedBefore()
+    void failedFileGivesTheLoadUp()
     {
-        // A trigger in the empty table file makes the third row fail to post.
-        {
+        QFETCH(QString, failing);
+        QVERIFY(!load(writeFile(path("old.txt"), {voter("7"), voter("8")})).failed);
+        m_store->exec("INSERT INTO result (DISTRITO,SECCION,MESA,PV,AB,ORPV,ORTS,TS,NUMSORTEO) "
+                      "VALUES ('01','001A','A','P','A',1,1,'T',1)");
+        if (failing == "trigger") {
+            // The empty table file makes the third row fail to post.
             Database t;
             t.open(m_dir.path() + "/prog/FICHEROS/CINTA.DB");
             t.exec("CREATE TRIGGER boom BEFORE INSERT ON cinta WHEN NEW.NIE='BOOM' "
                    "BEGIN SELECT RAISE(ABORT,'boom'); END");
         }
-        const QString cer =
-            writeFile(path("cer.txt"), {voter("1"), voter("2"), voter("BOOM"), voter("4")});
-        const CensusLoadResult r = load(cer);
+        const QString cer = writeFile(
+            path("cer.txt"), {voter("1"), voter(failing == "cer" ? "2" : "BOOM",
+                                                 failing == "cer" ? 844 : 841),
+                              voter("3")});
+        QList<Line> cereLines = {voter("E1", 867).put(842, "PERU")};
+        if (failing == "cere")
+            cereLines << voter("E2", 866);
+        else if (failing == "empty cere")
+            cereLines.clear();
+        const QString cere = writeFile(path("cere.txt"), cereLines);
+        const CensusLoadResult r = load(cer, cere);
         QVERIFY(r.failed);
+        QVERIFY(!r.replaced);
         QCOMPARE(rows(), 2);
+        QCOMPARE(value("SELECT GROUP_CONCAT(NIE) FROM (SELECT NIE FROM cinta ORDER BY 1)"),
+                 QString("7,8"));
         QCOMPARE(m_store->count("mesas"), 1);
+        QCOMPARE(m_store->count("result"), 1);
+        QVERIFY(!QFileInfo::exists(m_dir.path() + "/prog/" + CensusLoader::newCensusFileName()));
+        const QString text = m_ui.messages.last().text;
         QCOMPARE(m_ui.messages.last().kind, QString("error"));
-        QCOMPARE(m_ui.messages.last().text, "ERROR DE CARGA EN EL FICHERO " + cer + " DEL SORTEO");
-        // The key index is back after the failure.
+        QVERIFY2(text.endsWith(kOldKept), qPrintable(text));
+        if (failing == "cer")
+            QVERIFY(text.startsWith(lengthMessage(cer)));
+        else if (failing == "cere")
+            QVERIFY(text.contains("LA LÍNEA 2 DEL FICHERO " + cere + " TIENE 866 CARACTERES."));
+        else if (failing == "empty cere")
+            QVERIFY(text.contains("EL FICHERO " + cere + " NO TIENE NINGUNA LÍNEA"));
+        else
+            QVERIFY(text.startsWith("ERROR DE CARGA EN EL FICHERO " + cer + " DEL SORTEO"));
+        // The key index of the working table is untouched.
         QCOMPARE(value("SELECT COUNT(*) FROM t_cinta.sqlite_master WHERE type='index'"),
                  QString("2"));
     }
@@ -494,8 +526,16 @@ private Q_SLOTS:
             tx.commit();
         }
         m_store.reset();
-        m_store = shell::OpenProgramStore(folder);
+        m_ui.clear();
+        m_store = shell::OpenProgramStore(folder, &m_ui);
         QCOMPARE(rows(), committed ? 3 : 2);
+        // A finished load is announced; a forgotten one changed nothing to tell.
+        QCOMPARE(m_ui.texts(),
+                 committed ? QStringList{"LA ÚLTIMA CARGA DEL CENSO SE INTERRUMPIÓ DESPUÉS DE "
+                                         "GUARDAR SUS DATOS: SE HA TERMINADO AHORA. EL CENSO "
+                                         "NUEVO, CON SUS MESAS, ESTÁ EN USO; LOS SORTEOS "
+                                         "ANTERIORES SE BORRARON CON LA CARGA."}
+                           : QStringList{});
         QVERIFY(!QFileInfo::exists(newFile));
         QVERIFY(store::ReadPendingWork(m_store->db()).empty());
     }

@@ -2,10 +2,12 @@
 #include "cli/Cli.h"
 #include "shell/AccessKey.h"
 #include "stations/GeneralData.h"
+#include "store/Database.h"
+#include "store/FolderLock.h"
 #include "store/ProgramFolder.h"
+#include "store/StoreTexts.h"
 #include "store/Schema.h"
 #include "store/Store.h"
-#include "store/Database.h"
 
 #include "util/Cp1252.h"
 #include <QDir>
@@ -22,6 +24,49 @@ namespace {
 Run run(const QStringList &args)
 {
     return RunCli(args);
+}
+
+// A 561-byte list line of one voter.
+QByteArray ListLine(const char *nia)
+{
+    QByteArray l(561, ' ');
+    auto put = [&l](int pos, const QByteArray &b) { l.replace(pos - 1, b.size(), b); };
+    put(1, "41");
+    put(172, "01");
+    put(174, "001U");
+    put(379, nia);
+    put(415, "ANA");
+    put(441, "GARCIA");
+    put(503, "19800405");
+    return l;
+}
+
+QString writeLines(const QString &path, const QList<QByteArray> &lines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write fixture");
+    for (const QByteArray &l : lines)
+        f.write(l + "\r\n");
+    return path;
+}
+
+// Every row of every table file of the folder, as text.
+QString Tables(const QString &folder)
+{
+    QString all;
+    for (const TableDef &t : store::AllTables()) {
+        Database db;
+        db.openReadOnly(folder + "/" + t.fileName());
+        Statement st = db.prepare("SELECT * FROM " + t.name + " ORDER BY rowid");
+        all += t.name + ":\n";
+        while (st.step()) {
+            for (int i = 0; i < st.columnCount(); ++i)
+                all += (st.isNull(i) ? QString("~") : st.text(i)) + "|";
+            all += "\n";
+        }
+    }
+    return all;
 }
 
 } // namespace
@@ -226,12 +271,10 @@ private Q_SLOTS:
         QFile f(list);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(line("GARCIA", "ZOE", "1") + "\n" + line("LOPEZ", "ANA", "2") + "\n" +
-                line("GARCIA", "BEA", "3") + "\n" + QByteArray(560, ' ') + "\n");
+                line("GARCIA", "BEA", "3") + "\n");
         f.close();
-        // Stopped by the short last line: the rows before it stay, exit code 1.
         Run r = run({"--data", data(), "load-list", list, "--yes"});
-        QCOMPARE(r.rc, 1);
-        QVERIFY(r.err.contains("NO TENER LA LONGITUD ESPERADA"));
+        QCOMPARE(r.rc, 0);
         QVERIFY(r.out.contains("Electores cargados: 3"));
         // A search, then a sort by given name; computed fields after the stored ones.
         r = run({"--data", data(), "list", "--search", "nombres", "GARCIA", "", "", "--order",
@@ -382,6 +425,9 @@ private Q_SLOTS:
             {nullptr, {"init", "--force"}, 1, "SORTEO_MESAS_CLAVE"},
             {"xyz", {"init", "--force"}, 1, "Usuario no autorizado"},
             {"abc", {"maintain"}, 0, ""},
+            // Longer than a key: refused, never cut to its first six characters.
+            {"abcdefX", {"status"}, 1, "COMO MÁXIMO SEIS CARACTERES"},
+            {"abcxyz1", {"init", "--force"}, 1, "COMO MÁXIMO SEIS CARACTERES"},
         };
         for (const Case &c : cases) {
             if (c.key)
@@ -391,12 +437,104 @@ private Q_SLOTS:
             r = run(QStringList{"--data", dir} + c.args);
             QVERIFY2(r.rc == c.rc, qPrintable(c.args.join(' ') + ": " + r.err));
             QVERIFY2(r.err.contains(QString::fromUtf8(c.err)), qPrintable(r.err));
+            // The key leaves the environment as the command starts: nothing it starts
+            // inherits it.
+            QVERIFY(!qEnvironmentVariableIsSet("SORTEO_MESAS_CLAVE"));
         }
         qputenv("SORTEO_MESAS_CLAVE", "abc");
         QVERIFY(run({"--data", dir, "maintain"}).out.contains("terminado"));
+        qputenv("SORTEO_MESAS_CLAVE", "abc");
         QCOMPARE(run({"--data", dir, "init", "--force"}).rc, 0);
         qunsetenv("SORTEO_MESAS_CLAVE");
         QVERIFY(run({"--data", dir, "status"}).err.contains("no tiene clave de acceso"));
+    }
+
+    // init --key on a prepared folder: sets the key, or changes it after the current one,
+    // and touches nothing else; a new key longer than six characters is refused.
+    void keyOnPreparedFolder()
+    {
+        const QString d = drawFolder(40, 0);
+        shell::SetKeyHashCost(KeyHashCost::Minimum);
+        qunsetenv("SORTEO_MESAS_CLAVE");
+        QCOMPARE(run({"--data", d, "--yes", "draw"}).rc, 0);
+        const QString before = Tables(d);
+        auto key = [&](const char *current, const char *next) {
+            if (current)
+                qputenv("SORTEO_MESAS_CLAVE", current);
+            if (next)
+                qputenv("SORTEO_MESAS_CLAVE_NUEVA", next);
+            const Run r = run({"--data", d, "init", "--key"});
+            qunsetenv("SORTEO_MESAS_CLAVE");
+            qunsetenv("SORTEO_MESAS_CLAVE_NUEVA");
+            return r;
+        };
+        struct Case
+        {
+            const char *current, *next;
+            int rc;
+            const char *err;
+        };
+        const Case cases[] = {
+            {"Secreto123", nullptr, 1, "COMO MÁXIMO SEIS CARACTERES"},
+            {"uno", nullptr, 0, "Clave de acceso guardada."},
+            {"dos", "tres", 1, "Usuario no autorizado"},
+            {"uno", nullptr, 1, "FALTA LA CLAVE NUEVA"},
+            {"uno", "tres1234", 1, "COMO MÁXIMO SEIS CARACTERES"},
+            {"uno", "tres", 0, "Clave de acceso cambiada"},
+        };
+        for (const Case &c : cases) {
+            const Run r = key(c.current, c.next);
+            QVERIFY2(r.rc == c.rc, qPrintable(r.err));
+            QVERIFY2(r.err.contains(QString::fromUtf8(c.err)), qPrintable(r.err));
+        }
+        qputenv("SORTEO_MESAS_CLAVE", "uno");
+        QCOMPARE(run({"--data", d, "status"}).rc, 1);
+        qputenv("SORTEO_MESAS_CLAVE", "tres");
+        QCOMPARE(run({"--data", d, "status"}).rc, 0);
+        // Census, stations, draws, list: as they were; only the key changed.
+        QString after = Tables(d);
+        const qsizetype user = after.indexOf("USUARIO:\n");
+        QCOMPARE(after.left(user), before.left(before.indexOf("USUARIO:\n")));
+    }
+
+    // init --force is refused while an operation holds the folder, naming it. A preparation
+    // killed before its mark leaves the folder as it was; after it, the next start ends it.
+    void preparationIsAllOrNothing()
+    {
+        const QString d = drawFolder(40, 0);
+        qunsetenv("SORTEO_MESAS_CLAVE");
+        QCOMPARE(run({"--data", d, "--yes", "draw"}).rc, 0);
+        const QString before = Tables(d);
+        {
+            FolderLock draw(d, store::text::OpDraw());
+            const Run r = run({"--data", d, "init", "--force"});
+            QCOMPARE(r.rc, 1);
+            QVERIFY2(r.err.contains("el sorteo"), qPrintable(r.err));
+        }
+        QCOMPARE(Tables(d), before);
+        for (const bool marked : {false, true}) {
+            // The new files as a killed preparation leaves them: some moved, some not.
+            const QString staging = d + "/PREPARACION_NUEVA";
+            QVERIFY(QDir().mkpath(staging + "/FICHEROS"));
+            for (const TableDef &t : store::AllTables()) {
+                QVERIFY(QFile::copy(d + "/FICHEROS/" + t.fileName(), staging + "/" + t.fileName()));
+                QVERIFY(QFile::copy(d + "/FICHEROS/" + t.fileName(),
+                                    staging + "/FICHEROS/" + t.fileName()));
+            }
+            QFile::remove(staging + "/FICHEROS/CINTA.DB");
+            if (marked) {
+                QFile mark(staging + "/PREPARADA");
+                QVERIFY(mark.open(QIODevice::WriteOnly));
+            }
+            const Run r = run({"--data", d, "status"});
+            QCOMPARE(r.rc, 0);
+            QVERIFY(!QFileInfo::exists(staging));
+            const QString after = Tables(d);
+            if (!marked)
+                QCOMPARE(after, before);
+            else
+                QVERIFY2(after.startsWith("cinta:\ncinta1:\nmesas:\n"), qPrintable(after.left(200)));
+        }
     }
 
     void folderWithoutTables()
@@ -464,6 +602,73 @@ private Q_SLOTS:
         QCOMPARE(run({"--data", folder, "--yes", "draw"}).rc, rc);
     }
 
+    // A census or list file with a bad line anywhere, or without lines, or of the other kind,
+    // changes nothing of a folder with a census, draws and a list: exit 1, and the message
+    // names the file, the line and its length.
+    void badFileChangesNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<QString>("said");
+        const QByteArray c1 = CensusLine("01001UA", "N1"), c2 = CensusLine("01001UA", "N2");
+        const QByteArray l1 = ListLine("1"), l2 = ListLine("2");
+        const QByteArray blankCensus(841, ' '), ffCensus(843, char(0xFF));
+        const QByteArray blankList(561, ' '), ffList(562, char(0xFF));
+        struct Kind
+        {
+            const char *command;
+            QByteArray a, b, wrongKind, blank, ff;
+            int length; // a line one byte short of the shortest accepted
+        };
+        const Kind kinds[] = {{"load-census", c1, c2, l1, blankCensus, ffCensus, 840},
+                              {"load-list", l1, l2, c1, blankList, ffList, 560}};
+        for (const Kind &k : kinds) {
+            const QByteArray shortLine = k.a.left(k.length);
+            auto row = [&](const char *name, const QList<QByteArray> &lines, const QString &said) {
+                QTest::addRow("%s, %s", k.command, name) << k.command << lines << said;
+            };
+            // <F> stands for the file's path.
+            const QString line = "LA LÍNEA %1 DEL FICHERO <F> TIENE %2 CARACTERES.";
+            const QString blank = "LA LÍNEA %1 DEL FICHERO <F> (DE %2 CARACTERES) ESTÁ EN BLANCO";
+            row("other kind of file", {k.wrongKind, k.wrongKind},
+                line.arg(1).arg(k.wrongKind.size()));
+            row("bad first line", {shortLine, k.a, k.b}, line.arg(1).arg(k.length));
+            row("bad middle line", {k.a, shortLine, k.b}, line.arg(2).arg(k.length));
+            row("bad last line", {k.a, k.b, shortLine}, line.arg(3).arg(k.length));
+            row("empty line", {k.a, QByteArray(), k.b}, line.arg(2).arg(0));
+            row("blanks only", {k.blank, k.blank}, blank.arg(1).arg(k.blank.size()));
+            row("0xFF line", {k.a, k.ff}, blank.arg(2).arg(k.ff.size()));
+            row("empty file", {}, QString("EL FICHERO <F> NO TIENE NINGUNA LÍNEA"));
+        }
+    }
+    void badFileChangesNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QString, said);
+        const QString d = drawFolder(40, 1);
+        QCOMPARE(run({"--data", d, "--yes", "draw"}).rc, 0);
+        const QString list = writeLines(m_dir.filePath("good-list.txt"),
+                                        {ListLine("1"), ListLine("2"), ListLine("3")});
+        QCOMPARE(run({"--data", d, "--yes", "load-list", list}).rc, 0);
+        const QString before = Tables(d);
+
+        const QString file = m_dir.filePath("bad.txt");
+        QFile::remove(file);
+        writeLines(file, lines);
+        const Run r = run({"--data", d, "--yes", command, file});
+        QCOMPARE(r.rc, 1);
+        QVERIFY2(r.err.contains(QString(said).replace("<F>", file)), qPrintable(r.err));
+        QVERIFY2(r.err.contains(command == "load-census"
+                                    ? "EL CENSO ANTERIOR, CON SUS MESAS, SORTEOS E INCIDENCIAS, "
+                                      "SE CONSERVA SIN CAMBIOS."
+                                    : "LA LISTA ANTERIOR SE CONSERVA SIN CAMBIOS."),
+                 qPrintable(r.err));
+        QCOMPARE(Tables(d), before);
+        QVERIFY(!QFile::exists(d + "/CINTA_NUEVO.DB"));
+        QVERIFY(!QFile::exists(d + "/CINTA1_NUEVO.DB"));
+    }
+
     void drawSetsAndSubstitution()
     {
         const QString d = drawFolder(40, 2);
@@ -473,6 +678,11 @@ private Q_SLOTS:
                                 "2 RESERVAS miembros: 9 sustituciones: 0\n"
                                 "3 RESERVAS miembros: 9 sustituciones: 0\n"));
         // The members come in key order: titulares before substitutes, by ordinal.
+        // A draw that was not made is said, exit 1.
+        r = run({"--data", d, "results", "--draw", "9", "--csv"});
+        QCOMPARE(r.rc, 1);
+        QVERIFY2(r.err.contains("NO EXISTE EL SORTEO NÚMERO 9"), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
         r = run({"--data", d, "results", "--draw", "1", "--csv"});
         QStringList positions;
         for (const QString &line : r.out.split('\n', Qt::SkipEmptyParts).mid(1)) {

@@ -12,11 +12,13 @@
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
+#include "util/WorkFolder.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <memory>
 
@@ -102,6 +104,8 @@ private Q_SLOTS:
     void damagedTemplate();
     void pdfPages();
     void withoutLibreOffice();
+    void converterEndsWithTheConversion_data();
+    void converterEndsWithTheConversion();
 };
 
 void TestDocx::switches_data()
@@ -391,6 +395,63 @@ void TestDocx::withoutLibreOffice()
         QVERIFY(m.text.contains("libreoffice-writer-nogui"));
     }
     QVERIFY(!QFile::exists(req.documentPath));
+}
+
+// The converter and what it starts end with the conversion, whether it worked or not, and
+// its work (profile) is inside the program folder's work folder: a stand-in converter leaves
+// a helper running and says where its profile is.
+void TestDocx::converterEndsWithTheConversion_data()
+{
+    QTest::addColumn<bool>("works");
+    QTest::newRow("conversion made") << true;
+    QTest::newRow("conversion failed") << false;
+}
+void TestDocx::converterEndsWithTheConversion()
+{
+    QFETCH(bool, works);
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("bin");
+    QVERIFY(QDir().mkpath(bin));
+    const QString helperPid = dir.filePath("helper.pid");
+    const QString profile = dir.filePath("profile.txt");
+    {
+        QFile script(bin + "/soffice");
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // Called as: -env:UserInstallation=URL --headless --norestore --convert-to pdf
+        // --outdir DIR SOURCE.
+        script.write("#!/bin/sh\n"
+                     "sleep 300 &\n"
+                     "echo $! > '" + helperPid.toUtf8() + "'\n"
+                     "echo \"$1\" > '" + profile.toUtf8() + "'\n" +
+                     QByteArray(works ? "base=$(basename \"$8\"); touch \"$7/${base%.*}.pdf\"\n"
+                                      : "exit 3\n"));
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString source = dir.filePath("cartas.docx");
+    QFile(source).open(QIODevice::WriteOnly);
+    util::SetWorkFolder(dir.filePath("prog"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":" + path);
+    bool converted = false;
+    try {
+        docx::ConvertWithLibreOffice(source, "pdf", dir.path());
+        converted = true;
+    } catch (const DocumentsError &) {
+    }
+    qputenv("PATH", path);
+    util::SetWorkFolder({});
+    QCOMPARE(converted, works);
+    QFile pidFile(helperPid);
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const QByteArray pid = pidFile.readAll().trimmed();
+    // Gone, or a zombie waiting to be reaped: not running.
+    QFile stat("/proc/" + pid + "/stat");
+    QVERIFY2(!stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z "),
+             qPrintable("the converter's helper " + pid + " still runs"));
+    QFile used(profile);
+    QVERIFY(used.open(QIODevice::ReadOnly));
+    QVERIFY2(used.readAll().contains(QUrl::fromLocalFile(dir.filePath("prog/TEMPORAL")).toString().toUtf8()),
+             "the profile is not in the program folder's work folder");
 }
 
 QTEST_GUILESS_MAIN(TestDocx)

@@ -228,7 +228,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("eol");
         QTest::addColumn<QByteArray>("tail");
         QTest::addColumn<int>("secondLength");
-        QTest::addColumn<qint64>("loaded");
+        QTest::addColumn<qint64>("loaded"); // rows of the list after the load
         QTest::addColumn<bool>("badLength");
         QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray() << 561 << 3LL << false;
         QTest::newRow("LF") << QByteArray("\n") << QByteArray() << 561 << 3LL << false;
@@ -237,9 +237,10 @@ private Q_SLOTS:
                                           << 3LL << false;
         // Only line ends may follow the end-of-file byte: text after it is a line of its own.
         QTest::newRow("end-of-file byte and more") << QByteArray("\r\n")
-                                                   << QByteArray("\x1a\r\nrest") << 561 << 3LL
+                                                   << QByteArray("\x1a\r\nrest") << 561 << 1LL
                                                    << true;
         QTest::newRow("562") << QByteArray("\r\n") << QByteArray() << 562 << 3LL << false;
+        // A bad line gives the file up: the list of one row stays.
         QTest::newRow("560") << QByteArray("\r\n") << QByteArray() << 560 << 1LL << true;
         QTest::newRow("563") << QByteArray("\n") << QByteArray() << 563 << 1LL << true;
     }
@@ -253,6 +254,7 @@ private Q_SLOTS:
         Line second = voter({"441=SEGUNDO"}, secondLength);
         if (secondLength == 562)
             second.bytes[561] = 'X'; // ignored
+        QCOMPARE(load(writeFile(path("old.txt"), {voter()})).rows, 1);
         const QString file =
             writeFile(path("lista.txt"), {voter(), second, voter({"441=TERCERO"})}, eol, tail);
         const ListLoadResult r = load(file);
@@ -272,7 +274,10 @@ private Q_SLOTS:
             expected << "error:Error carga:ATENCION, EL FICHERO NO PUEDE SER CARGADO POR\nNO "
                         "TENER LA LONGITUD ESPERADA.\n\nCOMPRUEBE SI ESTA CARGANDO EL FICHERO "
                         "CORRECTO.\nSI EL FICHERO ESTA COMPRIMIDO, ANTES DE CARGARLO\nDEBE "
-                        "DESCOMPRIMIRLO.";
+                        "DESCOMPRIMIRLO.\n\nLA LÍNEA " +
+                            QString::number(secondLength == 561 ? 4 : 2) + " DEL FICHERO " + file +
+                            " TIENE " + QString::number(secondLength == 561 ? 1 : secondLength) +
+                            " CARACTERES.\n\nLA LISTA ANTERIOR SE CONSERVA SIN CAMBIOS.";
         expected << "info:" + kTitle + ":" + kDone;
         QStringList shown;
         for (const RecordedMessage &m : m_ui.messages.mid(1))
@@ -280,14 +285,16 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
     }
 
-    void firstLineTooShortEmptiesTheList()
+    void firstLineTooShortKeepsTheList()
     {
         writeFile(path("good.txt"), {voter(), voter()});
         QCOMPARE(load(path("good.txt")).rows, 2);
         const ListLoadResult r =
             load(writeFile(path("short.txt"), {voter({}, 560), voter()}));
         QVERIFY(r.badLength);
-        QCOMPARE(rows(), 0);
+        QCOMPARE(r.rows, 2);
+        QCOMPARE(rows(), 2);
+        QVERIFY(!QFile::exists(m_dir.path() + "/prog/CINTA1_NUEVO.DB"));
         QCOMPARE(m_ui.messages.last().text, kDone);
     }
 
@@ -338,7 +345,7 @@ private Q_SLOTS:
             QCOMPARE(m_ui.messages.last().kind, QString("error"));
     }
 
-    void unreadableFileKeepsNothingAndSaysSo()
+    void unreadableFileChangesNothingAndSaysSo()
     {
         writeFile(path("old.txt"), {voter()});
         QCOMPARE(load(path("old.txt")).rows, 1);
@@ -347,27 +354,27 @@ private Q_SLOTS:
         ListLoader loader(*m_store, m_ui, m_progress);
         const ListLoadResult r = loader.load(path("folder.txt"));
         QVERIFY(r.failed);
-        QCOMPARE(rows(), 0);
+        QCOMPARE(rows(), 1);
         QCOMPARE(m_ui.messages.size(), 2);
         QCOMPARE(m_ui.messages[0].text, kDone);
         QCOMPARE(m_ui.messages[1].kind, QString("error"));
         QVERIFY(m_ui.messages[1].text.startsWith("ERROR DE CARGA EN EL FICHERO EXPOSICION LISTAS"));
         QVERIFY(m_ui.messages[1].text.contains("folder.txt"));
+        QVERIFY(m_ui.messages[1].text.endsWith("LA LISTA ANTERIOR SE CONSERVA SIN CAMBIOS."));
     }
 
     void rowRefusedByTheTable_data()
     {
         QTest::addColumn<QString>("raise");
-        QTest::addColumn<int>("kept");
-        // The table refuses the third row: the two before it stay.
-        QTest::newRow("row refused") << "ABORT" << 2;
-        // The engine gives up the whole transaction: nothing is written outside it.
-        QTest::newRow("transaction given up") << "ROLLBACK" << 0;
+        // The table refuses the third row, or the engine gives up the whole transaction: the
+        // list stays as it was.
+        QTest::newRow("row refused") << "ABORT";
+        QTest::newRow("transaction given up") << "ROLLBACK";
     }
     void rowRefusedByTheTable()
     {
         QFETCH(QString, raise);
-        QFETCH(int, kept);
+        QCOMPARE(load(writeFile(path("old.txt"), {voter()})).rows, 1);
         const QString templateFile = m_dir.path() + "/prog/FICHEROS/CINTA1.DB";
         {
             Database t;
@@ -384,7 +391,8 @@ private Q_SLOTS:
         }
         m_store->db().exec("DROP TRIGGER IF EXISTS t_cinta1.boom");
         QVERIFY(r.failed);
-        QCOMPARE(rows(), kept);
+        QCOMPARE(rows(), 1);
+        QVERIFY(!QFile::exists(m_dir.path() + "/prog/CINTA1_NUEVO.DB"));
         QCOMPARE(m_ui.messages.last().kind, QString("error"));
     }
 

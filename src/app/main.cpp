@@ -3,6 +3,7 @@
 // a paint device but never a screen.
 #include "util/UtilTexts.h"
 #include "cli/Cli.h"
+#include "shell/AccessKey.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartUp.h"
 #include "store/ProgramFolder.h"
@@ -74,6 +75,11 @@ QString DataOption(const QStringList &args)
 int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &capture,
               bool listSwitch)
 {
+    // The key variables leave the environment before anything starts: no process started
+    // later (the document converter and its helpers) inherits them.
+    QString envKey, unused;
+    shell::TakeKeyFromEnvironment(shell::text::KeyVariable(), &envKey);
+    shell::TakeKeyFromEnvironment(shell::text::NewKeyVariable(), &unused);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorteo-mesas"));
     QApplication::setApplicationDisplayName(util::text::AppTitle());
@@ -89,9 +95,7 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
             return 1;
         // Only the access table is opened until the key is given. The hidden capture switch
         // takes the key from the command line's variable.
-        const QString knownKey =
-            capture.page >= 0 ? qEnvironmentVariable(qPrintable(shell::text::KeyVariable()))
-                              : QString();
+        const QString knownKey = capture.page >= 0 ? envKey : QString();
         if (!TVAcceso::Login(folder, ui, knownKey)) {
             // Refused or abandoned: the program ends, without the exit question.
             if (QDir(folder).exists())

@@ -13,40 +13,34 @@
 #include "store/Schema.h"
 #include "store/Store.h"
 #include "store/StoreTexts.h"
+#include "store/TableSwap.h"
 #include "util/DateUtils.h"
 #include "util/FileUtils.h"
 #include "util/Interaction.h"
 #include "util/TextUtils.h"
+#include "util/UtilTexts.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 #include <array>
-#include <cstdio>
 #include <optional>
 
 namespace {
 
 // Schema of the new census file on the store's connection while it is swapped in.
 const QString kNewSchema = QStringLiteral("t_cinta_nuevo");
-
-QString uriFor(const QString &path)
-{
-    return QStringLiteral("file:") +
-           QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"));
-}
-
-void removeWorkFile(const QString &path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
+const QString kCinta = QStringLiteral("cinta");
 
 } // namespace
 
 CensusLoader::CensusLoader(Store &store, Interaction &ui, Progress &progress)
     : m_store(store), m_ui(ui), m_progress(progress)
 {
+}
+
+QString CensusLoader::newCensusFileName()
+{
+    return store::NewTableFileName(kCinta);
 }
 
 QString CensusLoader::cleanPath(const QString &path)
@@ -88,38 +82,14 @@ CensusLoadResult CensusLoader::run(const CensusLoadRequest &request, bool *start
     return load(request);
 }
 
-void CensusLoader::prepareNewFile(const QString &path)
-{
-    removeWorkFile(path);
-    const TableDef &t = store::Table(QStringLiteral("cinta"));
-    const QString empty = m_store.folder() + QStringLiteral("/FICHEROS/") + t.fileName();
-    if (QFileInfo::exists(empty)) {
-        // A damaged empty copy is never used: the census stays as it is.
-        if (!store::TableFileIsSound(empty, t.name))
-            throw StoreError(store::text::DamagedTemplate(empty));
-        if (!util::CopyFileChecked(empty, path)) {
-            removeWorkFile(path);
-            throw StoreError(store::text::CannotWrite(path));
-        }
-        return;
-    }
-    // Without the empty copy the new census starts from an empty table all the same.
-    Database db;
-    db.open(path);
-    db.exec(store::CreateTableSql(t, QStringLiteral("main")));
-    for (const QString &sql : store::CreateIndexSql(t, QStringLiteral("main")))
-        db.exec(sql);
-}
-
 CensusLoadResult CensusLoader::load(const CensusLoadRequest &request,
                                     const std::function<void()> &beforeFinalMessage)
 {
     CensusLoadResult result;
-    const QString newPath = m_store.folder() + QLatin1Char('/') + newCensusFileName();
     // The counts are what the tables hold, whatever happened.
     auto done = [&] {
         try {
-            result.rows = m_store.count(QStringLiteral("cinta"));
+            result.rows = m_store.count(kCinta);
             result.stations = int(m_store.count(QStringLiteral("mesas")));
         } catch (const std::exception &) {
         }
@@ -137,124 +107,101 @@ CensusLoadResult CensusLoader::load(const CensusLoadRequest &request,
     std::unique_ptr<FolderLock> lock;
     try {
         lock = std::make_unique<FolderLock>(m_store.folder(), store::text::OpCensusLoad());
-        prepareNewFile(newPath);
+        store::PrepareNewTableFile(m_store, kCinta);
     } catch (const std::exception &e) {
         return stop(store::ErrorText(e));
     }
 
+    // Only whole, good files replace the census: the first failure ends the load and the
+    // new census is given up.
     qint64 order = 0;
     qint64 cerLast = 0;
-    bool broken = false;
+    QString failure;
     {
         // The new census is written through a connection of its own, so the working tables
         // stay free for other programs while the files are read.
         Database target;
         try {
             target.open(QStringLiteral(":memory:"));
-            target.exec(QStringLiteral("ATTACH DATABASE '%1' AS %2")
-                            .arg(uriFor(newPath).replace(QLatin1Char('\''), QStringLiteral("''")),
-                                 store::Table(QStringLiteral("cinta")).schemaName()));
-            // A kill leaves only this work file behind; it reaches the disk before the swap.
-            target.exec(QStringLiteral("PRAGMA t_cinta.synchronous=OFF"));
+            store::AttachNewTableFile(target, m_store, kCinta);
         } catch (const std::exception &e) {
-            target.close();
-            removeWorkFile(newPath);
-            return stop(store::ErrorText(e));
+            failure = store::ErrorText(e);
         }
-        const QString cer = cleanPath(request.cerPath);
-        FileOutcome outcome = loadFile(target, cer, order);
+        if (failure.isEmpty())
+            failure = loadFile(target, cleanPath(request.cerPath), order);
         cerLast = order;
-        result.failed = outcome != FileOutcome::Loaded;
-        broken = outcome == FileOutcome::Broken;
-        if (!broken && request.loadCere) {
-            outcome = loadFile(target, cleanPath(request.cerePath), order);
-            result.failed = result.failed || outcome != FileOutcome::Loaded;
-            broken = outcome == FileOutcome::Broken;
-        }
+        if (failure.isEmpty() && request.loadCere)
+            failure = loadFile(target, cleanPath(request.cerePath), order);
     }
-    if (broken) {
-        removeWorkFile(newPath);
-        done();
+    if (!failure.isEmpty()) {
+        store::RemoveNewTableFile(m_store, kCinta);
         store::AuditRecord(m_store.folder(), m_ui, store::audit::CensusLoad(), m_audit,
                            census::text::AuditNotLoaded());
-        return result;
+        return stop(failure + QStringLiteral("\n\n") + census::text::OldCensusKept());
     }
-    m_auditOutcome = result.failed ? census::text::AuditLoadedWithErrors() : store::audit::Done();
+    m_auditOutcome = store::audit::Done();
 
     bool committed = false;
     try {
-        swapIn(newPath, cerLast, committed);
+        swapIn(m_store.folder() + QLatin1Char('/') + newCensusFileName(), cerLast, committed);
         result.replaced = true;
     } catch (const std::exception &e) {
-        if (!committed)
-            removeWorkFile(newPath);
-        if (!committed)
+        if (!committed) {
+            store::RemoveNewTableFile(m_store, kCinta);
             store::AuditRecord(m_store.folder(), m_ui, store::audit::CensusLoad(), m_audit,
                                census::text::AuditNotLoaded());
+        }
         return stop(store::ErrorText(e) + QStringLiteral("\n\n") +
                     (committed ? census::text::FinishedAtNextStart() : census::text::OldCensusKept()));
     }
     store::AuditFlush(m_store.db(), m_ui);
     done();
-    if (!result.failed)
-        m_ui.info(census::text::LoadTitle(),
-                  census::text::LoadFinished());
+    m_ui.info(census::text::LoadTitle(), census::text::LoadFinished());
     return result;
 }
 
-CensusLoader::FileOutcome CensusLoader::loadFile(Database &target, const QString &path,
-                                                 qint64 &order)
+QString CensusLoader::loadFile(Database &target, const QString &path, qint64 &order)
 {
     m_progress.phase(census::text::LoadPhase());
     m_progress.count(QString::number(order));
 
-    FileOutcome outcome = FileOutcome::Loaded;
+    QString failure;
     std::optional<BulkInsert> bulk;
     const qint64 firstOrder = order;
     QString sha256;
+    const QString shown = QDir::toNativeSeparators(path);
     try {
         ThreadedReader<CensusRow> reader(path, order + 1);
-        bulk.emplace(target, QStringLiteral("cinta"), census::CensusColumns(), m_progress);
+        bulk.emplace(target, kCinta, census::CensusColumns(), m_progress);
         // NUMSORTEO and ORDENCARGA, the two columns after the row's cells.
         const auto numbers = [](const CensusRow &row) {
             return std::array<qint64, 2>{0, row.loadOrder()};
         };
         qint64 last = order;
         const bool whole = bulk->addAll(reader, numbers, last);
-        if (!whole) {
-            m_progress.hide();
-            m_ui.error(census::text::LoadErrorTitle(), census::text::WrongLength(path));
-            outcome = FileOutcome::Failed;
-        }
-        bulk->finish();
-        order = last;
         sha256 = reader.fileSha256();
+        order = last;
+        if (!whole) {
+            const auto bad = reader.badLine();
+            failure = census::text::WrongLength(shown) + QStringLiteral("\n\n") +
+                      util::text::BadLine(shown, bad.number, bad.length, bad.blank);
+        } else if (order == firstOrder) {
+            failure = util::text::EmptyLoadFile(shown);
+        } else {
+            bulk->finish();
+        }
     } catch (const std::exception &e) {
-        // What was added before the error stays, with the table's indexes; when even that
-        // cannot be committed (a full disk) the new census is given up.
-        const bool started = bulk.has_value();
-        const bool kept = started && bulk->keepAdded();
-        if (kept)
-            order = target.scalar(QStringLiteral("SELECT COALESCE(MAX(ORDENCARGA),0) FROM "
-                                                 "cinta"))
-                        .toLongLong();
-        outcome = !started && !dynamic_cast<const StoreError *>(&e) ? FileOutcome::Failed
-                  : kept                                            ? FileOutcome::Failed
-                                                                    : FileOutcome::Broken;
-        m_progress.hide();
-        QString text = census::text::LoadError(path);
+        failure = census::text::LoadError(shown);
         // What happened, when it is a failure the user can act on (a full disk, ...).
         const auto *se = dynamic_cast<const StoreError *>(&e);
         if (se && !store::FailureCause(se->code()).isEmpty())
-            text += QStringLiteral("\n\n") + store::ErrorText(e);
-        if (outcome == FileOutcome::Broken)
-            text += QStringLiteral("\n\n") + census::text::OldCensusKept();
-        m_ui.error(census::text::LoadErrorTitle(), text);
+            failure += QStringLiteral("\n\n") + store::ErrorText(e);
     }
+    // A file that failed leaves nothing in the new census: it is given up whole.
     bulk.reset();
     m_progress.hide();
     m_audit << store::AuditFileLines(path, sha256, order - firstOrder);
-    return outcome;
+    return failure;
 }
 
 void CensusLoader::swapIn(const QString &path, qint64 cerLastOrder, bool &committed)
@@ -303,33 +250,5 @@ void CensusLoader::swapIn(const QString &path, qint64 cerLastOrder, bool &commit
 
 bool census::FinishCensusSwap(Store &store)
 {
-    Database &db = store.db();
-    const QString newPath = store.folder() + QLatin1Char('/') + CensusLoader::newCensusFileName();
-    bool pending = false;
-    for (const PendingWork &w : store::ReadPendingWork(db))
-        pending = pending || w.kind == store::PendingCensus();
-    if (!pending) {
-        if (QFileInfo::exists(newPath))
-            removeWorkFile(newPath);
-        return false;
-    }
-    if (QFileInfo::exists(newPath)) {
-        const QString target = store.tablePath(QStringLiteral("cinta"));
-        {
-            // No other program may be inside a change of the old census while it is replaced.
-            Transaction hold(db, Transaction::Exclusive);
-            QFile::remove(target + QStringLiteral("-journal"));
-            if (std::rename(QFile::encodeName(newPath).constData(),
-                            QFile::encodeName(target).constData()) != 0)
-                throw StoreError(store::text::CannotWrite(target));
-            store::SyncFolder(store.folder());
-            hold.commit();
-        }
-        store.detach(QStringLiteral("cinta"));
-        store.attach(QStringLiteral("cinta"));
-    }
-    Transaction tx(db);
-    store::ClearPendingWork(db, store::PendingCensus());
-    tx.commit();
-    return true;
+    return store::FinishTableSwap(store, store::PendingCensus(), kCinta);
 }

@@ -7,7 +7,11 @@
 //
 // The load takes the program folder for itself (FolderLock) and never changes the working
 // tables while it reads: the new census is built in a file of its own ("CINTA_NUEVO.DB", from
-// the empty copy of FICHEROS) at the loading road's speed. Then one transaction empties
+// the empty copy of FICHEROS; store/TableSwap.h) at the loading road's speed. Only whole, good
+// files are put in place: a file with a bad line (of a wrong length, or of blanks only), a
+// file without any line, one that cannot be read or a row the table refuses gives the new
+// census up, and the message names the file (and the line and its length). Then one
+// transaction empties
 // `result`, `resultbck` and `inc`, rebuilds `mesas` from the new census and records the
 // pending swap (store/PendingWork.h); after its commit the new file is renamed over
 // "CINTA.DB". A kill at any moment leaves the old census with its stations, members and
@@ -33,8 +37,8 @@ struct CensusLoadRequest
 
 struct CensusLoadResult
 {
-    bool failed = false;   // some file failed (length, read or table error), or no swap
-    bool replaced = false; // the new census is in place (also after a failed file)
+    bool failed = false;   // a file failed (bad line, no line, read or table error), or no swap
+    bool replaced = false; // the new census is in place (never after a failed file)
     qint64 rows = 0;       // rows `cinta` holds after the load
     int stations = 0;      // stations `mesas` holds after the load
 };
@@ -56,17 +60,11 @@ public:
 
     static QString cleanPath(const QString &path);
     // The file the new census is built in, in the program folder.
-    static QString newCensusFileName() { return QStringLiteral("CINTA_NUEVO.DB"); }
+    static QString newCensusFileName();
 
 private:
-    enum class FileOutcome
-    {
-        Loaded,
-        Failed, // the rows before the failure are kept
-        Broken  // nothing could be committed: the new census file is unusable
-    };
-    FileOutcome loadFile(Database &target, const QString &path, qint64 &order);
-    void prepareNewFile(const QString &path);
+    // Adds the file's rows to the new census; the message of its failure, empty when whole.
+    QString loadFile(Database &target, const QString &path, qint64 &order);
     // `committed` tells whether the swap was committed when it throws.
     void swapIn(const QString &path, qint64 cerLastOrder, bool &committed);
 
@@ -82,7 +80,7 @@ namespace census {
 // Finishes a census load whose commit was made but whose new file was not yet renamed over
 // "CINTA.DB" (the program was killed): renames it and clears the pending record. A new-census
 // file without a pending record is the left-over of an interrupted load and is deleted. The
-// caller holds the folder. True when a load was finished.
+// caller holds the folder. True when a load was finished (store::FinishTableSwap).
 bool FinishCensusSwap(Store &store);
 
 } // namespace census

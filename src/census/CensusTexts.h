@@ -60,6 +60,13 @@ inline QString FinishedAtNextStart()
     return QStringLiteral("LOS DATOS DE LA CARGA YA ESTÁN GUARDADOS: LA CARGA SE TERMINARÁ LA "
                           "PRÓXIMA VEZ QUE SE ABRA EL PROGRAMA.");
 }
+// A start that finished a load killed after its commit.
+inline QString InterruptedLoadFinished()
+{
+    return QStringLiteral("LA ÚLTIMA CARGA DEL CENSO SE INTERRUMPIÓ DESPUÉS DE GUARDAR SUS "
+                          "DATOS: SE HA TERMINADO AHORA. EL CENSO NUEVO, CON SUS MESAS, ESTÁ EN "
+                          "USO; LOS SORTEOS ANTERIORES SE BORRARON CON LA CARGA.");
+}
 // "Siguiente" on the census page with an empty census.
 inline QString CensusEmpty()
 {

@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
 
 #include "cli/Commands.h"
+#include "shell/AccessKey.h"
+#include "shell/ShellTexts.h"
 #include "shell/StartUp.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
@@ -105,7 +107,10 @@ void printHelp(QTextStream &out)
            "  --version        muestra la versión\n\n"
            "Clave de acceso: cada orden, salvo init, la pide cuando la carpeta tiene clave; se\n"
            "toma de la variable SORTEO_MESAS_CLAVE o se escribe en el terminal (sin eco, tres\n"
-           "intentos). init --key la toma de la misma variable o la pide dos veces.\n\n"
+           "intentos); tiene como máximo seis caracteres. init --key la toma de la misma\n"
+           "variable o la pide dos veces; en una carpeta que ya tiene clave, la cambia: la\n"
+           "actual en SORTEO_MESAS_CLAVE y la nueva en SORTEO_MESAS_CLAVE_NUEVA (o en el\n"
+           "terminal).\n\n"
            "Códigos de salida: 0 correcto, 1 operación fallida o rechazada, 2 error de uso.\n";
 }
 
@@ -272,6 +277,14 @@ bool cli::CommandPaints(const QStringList &args)
 
 int cli::RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    // The keys leave the environment first, whatever the command: nothing started later
+    // inherits them.
+    std::optional<QString> envKey, envNewKey;
+    QString key;
+    if (shell::TakeKeyFromEnvironment(shell::text::KeyVariable(), &key))
+        envKey = key;
+    if (shell::TakeKeyFromEnvironment(shell::text::NewKeyVariable(), &key))
+        envNewKey = key;
     ParsedArgs p = parse(args);
     if (!p.error.isEmpty()) {
         err << p.error << "\n";
@@ -293,8 +306,11 @@ int cli::RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &
         return 2;
     }
     CliInteraction ui(err, p.yes);
-    CliContext ctx{store::ResolveProgramFolder(p.data), p.rest, p.yes, out, err, ui};
+    CliContext ctx{store::ResolveProgramFolder(p.data), p.rest, p.yes, out, err, ui, envKey,
+                   envNewKey};
     try {
+        // A preparation of the folder that a kill interrupted is ended (or given up) first.
+        store::FinishFolderReset(ctx.folder);
         // `init` prepares a folder and asks for the key itself when it replaces tables.
         if (cmd->run != cli::CmdInit) {
             if (const int refused = cli::CheckAccess(ctx))

@@ -4,6 +4,7 @@
 // refused, 2 usage error.
 
 #include <QStringList>
+#include <optional>
 
 class QTextStream;
 
@@ -17,8 +18,12 @@ bool CommandPaints(const QStringList &args);
 // What `init` prepares in `folder`: every table empty (existing ones replaced), their empty
 // copies in FICHEROS, municipi filled, the letter templates and the operation log REGISTRO.DB
 // with the preparation's entry (`replaced`: the folder had tables). Throws StoreError, also
-// when the entry cannot be written. The window offers it for a folder without tables.
+// when the entry cannot be written. The window offers it for a folder without tables. All or
+// nothing (store::InstallProgramFolder); with `key` the new USUARIO.DB holds that key from the
+// start, so the folder never goes without one in between.
 void PrepareProgramFolder(const QString &folder, bool replaced = false);
+void PrepareProgramFolder(const QString &folder, const std::optional<QString> &key,
+                          bool replaced);
 // `args` without the program name.
 int RunCommandLine(const QStringList &args, QTextStream &out, QTextStream &err);
 

@@ -1,6 +1,6 @@
-// The access key on the command line: taken from SORTEO_MESAS_CLAVE, else asked on the
-// terminal without echo (three tries); a folder without a key lets every command run and says
-// so.
+// The access key on the command line: taken from SORTEO_MESAS_CLAVE (out of the environment
+// since the start), else asked on the terminal without echo (three tries); a folder without a
+// key lets every command run and says so. A key longer than six characters is refused.
 #include "cli/Commands.h"
 
 #include "shell/AccessKey.h"
@@ -39,16 +39,6 @@ QString readHidden(const QString &prompt, QTextStream &err)
     return QString::fromLocal8Bit(line);
 }
 
-// The key of the environment variable, when it is set (even empty).
-bool keyFromEnvironment(QString *key)
-{
-    if (qEnvironmentVariableIsSet(qPrintable(shell::text::KeyVariable()))) {
-        *key = qEnvironmentVariable(qPrintable(shell::text::KeyVariable()));
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int cli::CheckAccess(CliContext &ctx)
@@ -69,8 +59,12 @@ int cli::CheckAccess(CliContext &ctx)
         return 0;
     }
     AccessKey access(db);
-    QString typed;
-    if (keyFromEnvironment(&typed)) {
+    if (ctx.envKey) {
+        const QString typed = *ctx.envKey;
+        if (shell::KeyTooLong(typed)) {
+            ctx.err << shell::text::KeyTooLong() << "\n";
+            return 1;
+        }
         if (access.check(typed))
             return 0;
         ctx.err << shell::text::NotAuthorised() << "\n";
@@ -82,7 +76,10 @@ int cli::CheckAccess(CliContext &ctx)
         return 1;
     }
     for (int attempt = 1; attempt <= kTries; ++attempt) {
-        if (access.check(readHidden(shell::text::KeyPrompt(), ctx.err))) {
+        const QString typed = readHidden(shell::text::KeyPrompt(), ctx.err);
+        if (shell::KeyTooLong(typed)) {
+            ctx.err << shell::text::KeyTooLong() << "\n";
+        } else if (access.check(typed)) {
             access.recordFailedLogins(attempt - 1, true, ctx.ui);
             return 0;
         }
@@ -96,18 +93,29 @@ int cli::CheckAccess(CliContext &ctx)
 
 int cli::NewKeyFromUser(CliContext &ctx, QString *key)
 {
-    if (keyFromEnvironment(key)) {
+    // SORTEO_MESAS_CLAVE_NUEVA, else SORTEO_MESAS_CLAVE when it was not the current key.
+    std::optional<QString> given = ctx.envNewKey ? ctx.envNewKey : ctx.envKey;
+    if (given) {
+        *key = *given;
+        if (shell::KeyTooLong(*key)) {
+            ctx.err << shell::text::KeyTooLong() << "\n";
+            return 1;
+        }
         if (!shell::NormaliseKey(*key).isEmpty())
             return 0;
         ctx.err << shell::text::KeyAndConfirmationNeeded() << "\n";
         return 1;
     }
     if (!isatty(STDIN_FILENO)) {
-        ctx.err << shell::text::KeyRequired() << "\n";
+        ctx.err << shell::text::NewKeyRequired() << "\n";
         return 1;
     }
     const QString first = readHidden(shell::text::NewKeyPrompt(), ctx.err);
     const QString second = readHidden(shell::text::ConfirmKeyPrompt(), ctx.err);
+    if (shell::KeyTooLong(first) || shell::KeyTooLong(second)) {
+        ctx.err << shell::text::KeyTooLong() << "\n";
+        return 1;
+    }
     if (shell::NormaliseKey(first).isEmpty() || shell::NormaliseKey(second).isEmpty()) {
         ctx.err << shell::text::KeyAndConfirmationNeeded() << "\n";
         return 1;

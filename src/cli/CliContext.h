@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <memory>
+#include <optional>
 
 class Store;
 
@@ -48,6 +49,11 @@ struct CliContext
     QTextStream &out;
     QTextStream &err;
     CliInteraction &ui;
+    // The keys of the environment, taken out of it as the command line starts
+    // (shell::TakeKeyFromEnvironment): SORTEO_MESAS_CLAVE, the current key (or a first one),
+    // and SORTEO_MESAS_CLAVE_NUEVA, the new key of `init --key` on a folder that has one.
+    std::optional<QString> envKey = {};
+    std::optional<QString> envNewKey = {};
 
     // Opens the store on the program folder as the program does at start (sharing setting,
     // requirement defaults, left-over merge files removed). Prints the error and returns null

@@ -14,6 +14,7 @@
 #include "draw/RandomSource.h"
 #include "draw/Substitution.h"
 #include "report/CommitmentReport.h"
+#include "report/ReportTexts.h"
 #include "store/AuditLog.h"
 #include "store/ErrorText.h"
 #include "store/FieldValue.h"
@@ -382,8 +383,15 @@ int cli::CmdResults(CliContext &ctx)
     if (!store)
         return 1;
     Database &db = store->db();
-    if (draw == 0)
+    if (draw == 0) {
         draw = int(db.scalar(QStringLiteral("SELECT MAX(numsorteo) FROM result")).toLongLong());
+    } else if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM result WHERE numsorteo = :n"),
+                         {{QStringLiteral("n"), draw}})
+                   .toLongLong() == 0) {
+        // A draw that was not made: said, as by every command that names one.
+        ctx.err << report::text::DrawRecordNoDraw(draw) << "\n";
+        return 1;
+    }
     const TableDef &t = store::Table(QStringLiteral("result"));
     ctx.out << t.fieldNames().join(QLatin1Char(',')) << "\n";
     Statement st = draw::SelectMembers(db, draw);

@@ -50,8 +50,10 @@ int cli::CmdLoadList(CliContext &ctx)
     const ListLoadResult r = loader.run(file);
     if (!r.started)
         return 1;
+    if (r.badLength || r.failed)
+        return 1;
     ctx.out << "Electores cargados: " << r.rows << "\n";
-    return (r.badLength || r.failed) ? 1 : 0;
+    return 0;
 }
 
 int cli::CmdList(CliContext &ctx)

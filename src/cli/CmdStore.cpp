@@ -11,6 +11,10 @@
 #include "store/StoreTexts.h"
 #include "stations/GeneralData.h"
 #include "store/AuditLog.h"
+#include "store/Database.h"
+#include "store/ErrorText.h"
+#include "store/FolderLock.h"
+#include "shell/StartUp.h"
 #include "store/FieldValue.h"
 #include "store/ProgramFolder.h"
 #include "store/Schema.h"
@@ -20,13 +24,59 @@
 
 void cli::PrepareProgramFolder(const QString &folder, bool replaced)
 {
-    store::InstallProgramFolder(folder);
+    PrepareProgramFolder(folder, std::nullopt, replaced);
+}
+
+void cli::PrepareProgramFolder(const QString &folder, const std::optional<QString> &key,
+                               bool replaced)
+{
+    store::InstallProgramFolder(folder, [&key](const QString &usuario) {
+        if (!key)
+            return;
+        Database db;
+        db.openExisting(usuario);
+        AccessKey(db).putKey(*key);
+    });
     docx::WriteDefaultTemplates(QDir(folder).filePath(documents::TemplatesFolderName()));
     store::AuditRecordOrThrow(folder, store::audit::FolderPrepared(),
                               {replaced ? shell::text::AuditTablesReplaced()
                                         : shell::text::AuditTablesNew()},
                               store::audit::Done());
 }
+
+namespace {
+
+// `init --key` on a prepared folder: the key is set, or changed after the current one is
+// given; nothing else of the folder changes.
+int setKeyOfPreparedFolder(CliContext &ctx)
+{
+    if (const int refused = cli::CheckAccess(ctx))
+        return refused;
+    Database access;
+    bool had = false;
+    try {
+        shell::OpenAccessTable(access, ctx.folder);
+        had = AccessKey(access).hasKey();
+    } catch (const std::exception &e) {
+        ctx.err << store::ErrorText(e) << "\n";
+        return 1;
+    }
+    access.close();
+    // SORTEO_MESAS_CLAVE gave the current key: the new one comes from its own variable.
+    if (had)
+        ctx.envKey.reset();
+    QString key;
+    if (const int refused = cli::NewKeyFromUser(ctx, &key))
+        return refused;
+    auto store = ctx.openStore();
+    if (!store)
+        return 1;
+    AccessKey(store->db()).setKey(key);
+    ctx.err << (had ? shell::text::KeyChanged() : shell::text::KeyStored()) << "\n";
+    return 0;
+}
+
+} // namespace
 
 int cli::CmdInit(CliContext &ctx)
 {
@@ -41,33 +91,55 @@ int cli::CmdInit(CliContext &ctx)
             return ctx.usage(QStringLiteral("ARGUMENTO DESCONOCIDO PARA init: ") + a);
     }
     const QString folder = QDir::toNativeSeparators(ctx.folder);
-    if (!force && store::HasTableFiles(ctx.folder)) {
+    const bool prepared = store::HasTableFiles(ctx.folder);
+    if (prepared && !force && withKey)
+        return setKeyOfPreparedFolder(ctx);
+    if (prepared && !force) {
         ctx.err
             << "LA CARPETA " << folder
             << " YA TIENE TABLAS DEL PROGRAMA. No se ha cambiado nada.\n"
-               "Para sustituirlas por tablas vacías (se pierden sus datos) use: init --force\n";
+               "Para sustituirlas por tablas vacías (se pierden sus datos) use: init --force\n"
+               "Para poner o cambiar solo la clave de acceso use: init --key\n";
         return 1;
     }
     // Replacing the tables of a folder that has a key needs that key: otherwise anybody
     // could empty the folder, or put a key of his own on it.
-    if (store::HasTableFiles(ctx.folder)) {
+    if (prepared) {
         if (const int refused = CheckAccess(ctx))
             return refused;
     }
-    QString key;
+    std::optional<QString> key;
     if (withKey) {
-        if (const int refused = NewKeyFromUser(ctx, &key))
+        QString typed;
+        if (const int refused = NewKeyFromUser(ctx, &typed))
             return refused;
+        key = typed;
     }
     if (store::IsUserDataFolder(ctx.folder))
         ctx.out << shell::text::UserDataFolderNote(folder) << "\n";
-    PrepareProgramFolder(ctx.folder, store::HasTableFiles(ctx.folder));
+    if (prepared) {
+        // What a killed program left pending belongs to the old tables: it is finished first
+        // (a folder too damaged to open is replaced all the same).
+        try {
+            auto old = shell::OpenProgramStore(ctx.folder);
+            old->close();
+        } catch (const std::exception &) {
+        }
+    }
+    // No operation may run while the tables are replaced: refused, naming what runs.
+    if (!QDir().mkpath(ctx.folder)) {
+        ctx.err << "NO SE PUEDE CREAR LA CARPETA " << folder << "\n";
+        return 1;
+    }
+    const FolderLock lock(ctx.folder, store::text::OpPrepareFolder());
+    PrepareProgramFolder(ctx.folder, key, prepared);
     Store store(ctx.folder);
     store.open();
     // The general data starts with its legal values (ages 18 to 70, no CERE voters drawn).
     stations::ApplyRequirementDefaults(store.db());
-    if (withKey) {
-        AccessKey(store.db()).setKey(key);
+    if (key) {
+        store::AuditRecord(store.db(), ctx.ui, store::audit::KeyChange(),
+                           {shell::text::AuditKeySet()}, store::audit::Done());
         ctx.err << shell::text::KeyStored() << "\n";
     }
     ctx.out << "Carpeta del programa preparada: " << folder << "\n"

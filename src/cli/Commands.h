@@ -30,8 +30,9 @@ int CmdDrawRecord(CliContext &ctx);
 // The access key: 0 when the command may run (the key given is right, or the folder has no
 // key yet: said on standard error), else the exit code (1) after the message.
 int CheckAccess(CliContext &ctx);
-// A new key from SORTEO_MESAS_CLAVE or typed twice on the terminal: 0 and the key, or 1
-// after the message (blank, not confirmed, no terminal).
+// A new key from SORTEO_MESAS_CLAVE_NUEVA, else SORTEO_MESAS_CLAVE (unless the caller cleared
+// it), or typed twice on the terminal: 0 and the key, or 1 after the message (blank, longer
+// than six characters, not confirmed, no terminal).
 int NewKeyFromUser(CliContext &ctx, QString *key);
 
 } // namespace cli

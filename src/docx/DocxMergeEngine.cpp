@@ -6,11 +6,13 @@
 #include "documents/DocumentsError.h"
 #include "documents/DocumentsTexts.h"
 #include "documents/FusionFile.h"
+#include "util/WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -27,9 +29,9 @@ DocxPackage DocxMergeEngine::load(const QString &templatePath, const QString &da
     if (!QFileInfo(templatePath).isFile())
         throw DocumentsError(documents::text::MergeTemplateNotFound());
     QString path = templatePath;
-    QTemporaryDir converted;
+    const std::unique_ptr<QTemporaryDir> converted = util::MakeWorkDir();
     if (IsLegacy(templatePath))
-        path = docx::ConvertWithLibreOffice(templatePath, QStringLiteral("docx"), converted.path());
+        path = docx::ConvertWithLibreOffice(templatePath, QStringLiteral("docx"), converted->path());
     try {
         return DocxPackage::read(path);
     } catch (const DocumentsError &) {
@@ -64,7 +66,10 @@ QString DocxMergeEngine::merge(const MergeRequest &request)
     } catch (const DocumentsError &) {
         throw DocumentsError(documents::text::MergeDamaged(request.templatePath, request.dataPath));
     }
-    QTemporaryDir work;
+    // document.xml, the merged .docx and the PDF hold the members' data: work of this run,
+    // inside the program folder.
+    const std::unique_ptr<QTemporaryDir> workDir = util::MakeWorkDir();
+    QTemporaryDir &work = *workDir;
     if (!work.isValid())
         throw DocumentsError(documents::text::OutputNotWritable(work.path(), work.errorString()));
     const bool wantsPdf = request.documentPath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
@@ -85,12 +90,15 @@ QString DocxMergeEngine::merge(const MergeRequest &request)
     const QString pdf = docx::ConvertWithLibreOffice(docxPath, QStringLiteral("pdf"), work.path());
     QString kept = pdf;
     if (wantsPdf) {
-        QFile::remove(request.documentPath + QStringLiteral(".part"));
-        if (!QFile::copy(pdf, request.documentPath + QStringLiteral(".part")) ||
-            std::rename(QFile::encodeName(request.documentPath + QStringLiteral(".part")).constData(),
-                        QFile::encodeName(request.documentPath).constData()) != 0)
+        const QString part = util::PartFileName(request.documentPath);
+        QFile::remove(part);
+        if (!QFile::copy(pdf, part) ||
+            std::rename(QFile::encodeName(part).constData(),
+                        QFile::encodeName(request.documentPath).constData()) != 0) {
+            QFile::remove(part);
             throw DocumentsError(documents::text::OutputNotWritable(
                 request.documentPath, QStringLiteral("no se puede escribir el fichero")));
+        }
         kept = request.documentPath;
     }
     if (request.output == MergeOutput::Print)

@@ -1,5 +1,7 @@
 #include "docx/DocxPackage.h"
 
+#include "util/WorkFolder.h"
+
 #include "documents/DocumentsError.h"
 #include "documents/DocumentsTexts.h"
 
@@ -127,7 +129,7 @@ QList<QString> DocxPackage::names() const
 
 void DocxPackage::write(const QString &path) const
 {
-    const QString temp = path + QStringLiteral(".part");
+    const QString temp = util::PartFileName(path);
     QFile::remove(temp);
     int code = 0;
     zip_t *zip = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);

@@ -2,13 +2,19 @@
 
 #include "documents/DocumentsError.h"
 #include "documents/DocumentsTexts.h"
+#include "util/WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 QString docx::SofficePath()
 {
@@ -26,20 +32,53 @@ QString docx::ConvertWithLibreOffice(const QString &source, const QString &forma
     const QString soffice = SofficePath();
     if (soffice.isEmpty())
         throw DocumentsError(documents::text::NeedsLibreOffice());
-    QTemporaryDir profile;
-    if (!profile.isValid())
+    // The profile is work of this run, inside the program folder.
+    const std::unique_ptr<QTemporaryDir> profile = util::MakeWorkDir();
+    if (!profile->isValid())
         throw DocumentsError(documents::text::ConversionFailed(source));
+    // The converter and every process it starts run in a process group of their own, which
+    // ends with the conversion whatever way this program leaves it: the group is killed after
+    // the wait (also on an exception), and a watchdog in the group kills it when this program
+    // dies (killed), as the pipe whose writing end only this program holds then reads its end.
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw DocumentsError(documents::text::ConversionFailed(source));
+    const int watched = ends[0];
+    const int held = ends[1];
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setChildProcessModifier([watched, held] {
+        ::setpgid(0, 0);
+        if (::fork() == 0) {
+            ::close(held);
+            char c = 0;
+            while (::read(watched, &c, 1) < 0 && errno == EINTR) {
+            }
+            ::kill(0, SIGKILL);
+            ::_exit(0);
+        }
+    });
+    struct GroupEnd
+    {
+        QProcess &process;
+        int held;
+        ~GroupEnd()
+        {
+            const qint64 group = process.processId();
+            if (group > 0)
+                ::kill(-pid_t(group), SIGKILL);
+            ::close(held);
+            process.waitForFinished(5000);
+        }
+    } groupEnd{process, held};
     process.start(soffice,
                   {QStringLiteral("-env:UserInstallation=") +
-                       QUrl::fromLocalFile(profile.path()).toString(),
+                       QUrl::fromLocalFile(profile->path()).toString(),
                    QStringLiteral("--headless"), QStringLiteral("--norestore"),
                    QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir,
                    source});
+    ::close(watched);
     const bool finished = process.waitForFinished(300000);
-    if (!finished)
-        process.kill();
     const QString target =
         QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + format);
     if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||

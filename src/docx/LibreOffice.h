@@ -1,7 +1,9 @@
 #pragma once
 // LibreOffice, when installed, only converts: a legacy .dot/.doc template to .docx, a merged
-// .docx to PDF. It runs headless in a profile of its own (a temporary folder) so that a
-// LibreOffice the user has open neither blocks it nor is disturbed.
+// .docx to PDF. It runs headless in a profile of its own (a work folder of the run, inside the
+// program folder: util/WorkFolder.h) so that a LibreOffice the user has open neither blocks it
+// nor is disturbed, and in a process group of its own that never outlives the conversion, nor
+// this program when it is killed.
 
 #include <QString>
 

@@ -40,10 +40,29 @@ inline QString LoadFailed()
     return QStringLiteral("ERROR DE CARGA EN EL FICHERO EXPOSICION LISTAS");
 }
 
-// Outcome of a list load that stopped, in the operation log.
-inline QString AuditLoadFailed(const QString &failure)
+// A load that failed: nothing changed.
+inline QString OldListKept()
 {
-    return QStringLiteral("CON ERRORES: se conservan las líneas anteriores al error") +
+    return QStringLiteral("LA LISTA ANTERIOR SE CONSERVA SIN CAMBIOS.");
+}
+// A load killed or failing after its commit: the next start puts the new list in place.
+inline QString FinishedAtNextStart()
+{
+    return QStringLiteral("LOS DATOS DE LA CARGA YA ESTÁN GUARDADOS: LA CARGA SE TERMINARÁ LA "
+                          "PRÓXIMA VEZ QUE SE ABRA EL PROGRAMA.");
+}
+
+// A start that finished a load killed after its commit.
+inline QString InterruptedLoadFinished()
+{
+    return QStringLiteral("LA ÚLTIMA CARGA DE EXPOSICION LISTAS SE INTERRUMPIÓ DESPUÉS DE "
+                          "GUARDAR SUS DATOS: SE HA TERMINADO AHORA. LA LISTA NUEVA ESTÁ EN USO.");
+}
+
+// Outcome of a list load that failed, in the operation log.
+inline QString AuditNotLoaded(const QString &failure)
+{
+    return QStringLiteral("FALLIDO: la lista anterior se conserva sin cambios") +
            (failure.isEmpty() ? QString() : QStringLiteral(" (") + failure + QLatin1Char(')'));
 }
 

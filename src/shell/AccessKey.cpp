@@ -62,6 +62,21 @@ bool KeyMatches(const QString &stored, const QString &typed)
            0;
 }
 
+bool KeyTooLong(const QString &typed)
+{
+    return util::TrimBoth(typed).size() > kKeyLength;
+}
+
+bool TakeKeyFromEnvironment(const QString &name, QString *key)
+{
+    const QByteArray variable = name.toLocal8Bit();
+    if (!qEnvironmentVariableIsSet(variable.constData()))
+        return false;
+    *key = qEnvironmentVariable(variable.constData());
+    qunsetenv(variable.constData());
+    return true;
+}
+
 void OpenAccessTable(Database &db, const QString &folder)
 {
     Store::requireTables(folder);
@@ -90,18 +105,28 @@ bool AccessKey::check(const QString &typed)
 
 void AccessKey::setKey(const QString &typed)
 {
+    write(typed, true);
+    store::AuditFlushQuietly(m_db);
+}
+
+void AccessKey::putKey(const QString &typed)
+{
+    write(typed, false);
+}
+
+void AccessKey::write(const QString &typed, bool logged)
+{
     if (shell::NormaliseKey(typed).isEmpty())
         throw std::invalid_argument("blank key");
     const QString hash = shell::HashKey(typed);
-    // The entry in the same transaction as the key, also on the access table's own connection.
-    store::AuditAttachCatalog(m_db);
-    try {
+    const auto put = [&] {
         Transaction tx(m_db);
         const QVariant first = m_db.scalar(QStringLiteral("SELECT MIN(rowid) FROM USUARIO"));
-        store::AuditQueue(m_db, store::audit::KeyChange(),
-                          {first.isNull() ? shell::text::AuditKeySet()
-                                          : shell::text::AuditKeyChanged()},
-                          store::audit::Done());
+        if (logged)
+            store::AuditQueue(m_db, store::audit::KeyChange(),
+                              {first.isNull() ? shell::text::AuditKeySet()
+                                              : shell::text::AuditKeyChanged()},
+                              store::audit::Done());
         if (first.isNull())
             m_db.exec(QStringLiteral("INSERT INTO USUARIO (clave) VALUES (:clave)"),
                       {{QStringLiteral("clave"), hash}});
@@ -109,6 +134,15 @@ void AccessKey::setKey(const QString &typed)
             m_db.exec(QStringLiteral("UPDATE USUARIO SET clave = :clave WHERE rowid = :id"),
                       {{QStringLiteral("clave"), hash}, {QStringLiteral("id"), first}});
         tx.commit();
+    };
+    if (!logged) {
+        put();
+        return;
+    }
+    // The entry in the same transaction as the key, also on the access table's own connection.
+    store::AuditAttachCatalog(m_db);
+    try {
+        put();
     } catch (...) {
         store::AuditDetachCatalog(m_db);
         throw;

@@ -28,6 +28,15 @@ namespace shell {
 // field of six takes it (blanks at the ends first dropped), then trimmed.
 QString NormaliseKey(const QString &typed);
 void SetKeyHashCost(KeyHashCost cost);
+// The most characters a key holds.
+constexpr int kKeyLength = 6;
+// True when the typed key, blanks at its ends apart, is longer than a key may be: refused
+// rather than cut (a cut key would open the folder with other keys too).
+bool KeyTooLong(const QString &typed);
+// Reads the environment variable `name` (shell::text::KeyVariable() ...) and removes it from
+// the environment at once, so that no process started afterwards (the document converter and
+// its helpers) inherits the key. False when it is not set.
+bool TakeKeyFromEnvironment(const QString &name, QString *key);
 // The stored form of a key: crypto_pwhash_str over the normalised key in UTF-8.
 // Throws StoreError when the hash cannot be computed (out of memory).
 QString HashKey(const QString &typed);
@@ -51,13 +60,18 @@ public:
     // True when the typed key is the stored key. False when no key is stored.
     bool check(const QString &typed);
     // Stores the key typed in the first row (adding the row when the table is empty), in one
-    // transaction. Refuses a blank key (std::invalid_argument).
+    // transaction with its operation-log entry: `db` is the store's connection. Refuses a
+    // blank key (std::invalid_argument).
     void setKey(const QString &typed);
     // Logs the failed tries of one login (their count; the computer is in every entry; never
     // what was typed), whether the key was given at last or not. Nothing when none failed.
     void recordFailedLogins(int failures, bool granted, Interaction &ui);
+    // The same without the log entry, on a connection that sees only `USUARIO` (a new
+    // USUARIO.DB being prepared; the caller logs).
+    void putKey(const QString &typed);
 
 private:
     QString stored();
+    void write(const QString &typed, bool logged);
     Database &m_db;
 };

@@ -112,6 +112,25 @@ inline QString KeyVariable()
 {
     return QStringLiteral("SORTEO_MESAS_CLAVE");
 }
+// The new key of `init --key` on a folder that has one (the current one goes in KeyVariable).
+inline QString NewKeyVariable()
+{
+    return QStringLiteral("SORTEO_MESAS_CLAVE_NUEVA");
+}
+inline QString NewKeyRequired()
+{
+    return QStringLiteral("FALTA LA CLAVE NUEVA: póngala en la variable SORTEO_MESAS_CLAVE_NUEVA "
+                          "o ejecute la orden desde un terminal para escribirla.");
+}
+inline QString KeyTooLong()
+{
+    return QStringLiteral("LA CLAVE DE ACCESO TIENE COMO MÁXIMO SEIS CARACTERES: la indicada "
+                          "tiene más. No se ha cambiado nada.");
+}
+inline QString KeyChanged()
+{
+    return QStringLiteral("Clave de acceso cambiada. No se ha cambiado nada más en la carpeta.");
+}
 inline QString NoKeyStored()
 {
     return QStringLiteral("AVISO: la carpeta del programa no tiene clave de acceso. Póngala al "

@@ -1,6 +1,6 @@
 #pragma once
-// Work that a long operation commits before it is whole: the last steps of a census load (the
-// new census file put in place) and of a draw (backup and verdict). The operation records it
+// Work that a long operation commits before it is whole: the last steps of a census or list load
+// (the new table file put in place) and of a draw (backup and verdict). The operation records it
 // in the catalog file (DBTESMO.DB) inside the same transaction as its other changes, so the
 // record exists exactly when those changes were committed; it is removed when the work is
 // done. The next start finds a record left by a killed program and finishes the work.
@@ -14,7 +14,7 @@ class Database;
 
 struct PendingWork
 {
-    QString kind; // "census" or "draw"
+    QString kind; // "census", "list" or "draw"
     QVariantMap data;
 };
 
@@ -22,6 +22,7 @@ namespace store {
 
 inline QString PendingCensus() { return QStringLiteral("census"); }
 inline QString PendingDraw() { return QStringLiteral("draw"); }
+inline QString PendingList() { return QStringLiteral("list"); }
 
 // Records `kind` with its data (replacing an earlier record of that kind). Call it inside the
 // transaction whose commit makes the work pending.

@@ -2,6 +2,9 @@
 
 #include "store/Database.h"
 #include "store/FileOps.h"
+#include "store/FolderLock.h"
+#include "store/StoreTexts.h"
+#include "store/TableSwap.h"
 #include "store/ReferenceData.h"
 #include "store/Schema.h"
 
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdio>
 
 namespace {
 
@@ -55,6 +59,57 @@ void createNewTableFile(const QString &path, const TableDef &t)
     if (!placed)
         throw StoreError(QStringLiteral("NO SE PUEDE ESCRIBIR EL FICHERO %1")
                              .arg(QDir::toNativeSeparators(path)));
+}
+
+// The folder the new files of a preparation are made in, and the mark that commits them.
+const QString kResetFolder = QStringLiteral("PREPARACION_NUEVA");
+const QString kResetMark = QStringLiteral("PREPARADA");
+
+// The files a preparation replaces, relative to the folder; USUARIO.DB (the key) last, so that
+// until the end the old key guards the folder, then the new one.
+QStringList resetFiles()
+{
+    QStringList files;
+    for (const TableDef &t : store::AllTables())
+        files << QStringLiteral("FICHEROS/") + t.fileName();
+    QString user;
+    for (const TableDef &t : store::AllTables()) {
+        if (t.name == QLatin1String("USUARIO"))
+            user = t.fileName();
+        else
+            files << t.fileName();
+    }
+    files << user;
+    return files;
+}
+
+// Moves the committed new files over the folder's, each by one rename (a file already moved
+// is skipped), then removes the staging folder.
+void moveResetFiles(const QString &folder)
+{
+    const QString staging = folder + QLatin1Char('/') + kResetFolder;
+    for (const QString &f : resetFiles()) {
+        const QString from = staging + QLatin1Char('/') + f;
+        const QString to = folder + QLatin1Char('/') + f;
+        if (!QFileInfo::exists(from))
+            continue;
+        // A journal beside the old file belongs to it: applied to the new one it would
+        // damage it.
+        QFile::remove(to + QStringLiteral("-journal"));
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            throw StoreError(QStringLiteral("NO SE PUEDE ESCRIBIR EL FICHERO %1")
+                                 .arg(QDir::toNativeSeparators(to)));
+    }
+    store::SyncFolder(folder + QStringLiteral("/FICHEROS"));
+    store::SyncFolder(folder);
+    // The work files of an earlier load belong to the old tables.
+    for (const QString &table : {QStringLiteral("cinta"), QStringLiteral("cinta1")}) {
+        const QString work = folder + QLatin1Char('/') + store::NewTableFileName(table);
+        QFile::remove(work);
+        QFile::remove(work + QStringLiteral("-journal"));
+    }
+    QFile::remove(staging + QLatin1Char('/') + kResetMark);
+    QDir(staging).removeRecursively();
 }
 
 void makeDir(const QString &path)
@@ -125,22 +180,68 @@ bool HasTableFiles(const QString &folder)
     return false;
 }
 
-void InstallProgramFolder(const QString &folder)
+void InstallProgramFolder(const QString &folder,
+                          const std::function<void(const QString &)> &prepareUser)
 {
-    const QString templates = folder + QStringLiteral("/FICHEROS");
     makeDir(folder);
-    makeDir(templates);
+    const QString staging = folder + QLatin1Char('/') + kResetFolder;
+    QDir(staging).removeRecursively();
+    makeDir(staging);
+    makeDir(staging + QStringLiteral("/FICHEROS"));
+    makeDir(folder + QStringLiteral("/FICHEROS"));
     makeDir(folder + QStringLiteral("/WTextos"));
-    for (const TableDef &t : AllTables()) {
-        createTableFile(templates + QLatin1Char('/') + t.fileName(), t);
-        const QString working = folder + QLatin1Char('/') + t.fileName();
-        QFile::remove(working + QStringLiteral("-journal"));
-        QFile::remove(working);
-        if (!QFile::copy(templates + QLatin1Char('/') + t.fileName(), working))
+    try {
+        // Every new file in the staging folder first: the empty copies, the working tables
+        // (municipi filled, USUARIO as the caller wants it).
+        for (const TableDef &t : AllTables()) {
+            const QString copy = staging + QStringLiteral("/FICHEROS/") + t.fileName();
+            createTableFile(copy, t);
+            const QString working = staging + QLatin1Char('/') + t.fileName();
+            if (!QFile::copy(copy, working))
+                throw StoreError(QStringLiteral("NO SE PUEDE ESCRIBIR EL FICHERO %1")
+                                     .arg(QDir::toNativeSeparators(working)));
+        }
+        fillMunicipi(staging + QStringLiteral("/MUNICIPI.DB"));
+        if (prepareUser)
+            prepareUser(staging + QStringLiteral("/USUARIO.DB"));
+        for (const QString &f : resetFiles()) {
+            if (!SyncFile(staging + QLatin1Char('/') + f))
+                throw StoreError(QStringLiteral("NO SE PUEDE ESCRIBIR EL FICHERO %1")
+                                     .arg(QDir::toNativeSeparators(staging + QLatin1Char('/') + f)));
+        }
+        SyncFolder(staging + QStringLiteral("/FICHEROS"));
+        // The mark commits the reset: from here on it is finished, now or at the next start.
+        const QString mark = staging + QLatin1Char('/') + kResetMark;
+        const QString markTemp = mark + QStringLiteral(".tmp");
+        QFile m(markTemp);
+        const bool written = m.open(QIODevice::WriteOnly) && m.flush();
+        m.close();
+        if (!written || !SyncFile(markTemp) || !QFile::rename(markTemp, mark))
             throw StoreError(QStringLiteral("NO SE PUEDE ESCRIBIR EL FICHERO %1")
-                                 .arg(QDir::toNativeSeparators(working)));
+                                 .arg(QDir::toNativeSeparators(mark)));
+        SyncFolder(staging);
+    } catch (...) {
+        QDir(staging).removeRecursively();
+        throw;
     }
-    fillMunicipi(folder + QStringLiteral("/MUNICIPI.DB"));
+    moveResetFiles(folder);
+}
+
+bool FinishFolderReset(const QString &folder)
+{
+    const QString staging = folder + QLatin1Char('/') + kResetFolder;
+    if (!QFileInfo(staging).isDir())
+        return false;
+    // The program preparing the folder holds it: it finishes (or gives up) by itself.
+    auto lock = FolderLock::tryTake(folder, text::OpRecovery());
+    if (!lock)
+        return false;
+    if (!QFileInfo::exists(staging + QLatin1Char('/') + kResetMark)) {
+        QDir(staging).removeRecursively();
+        return false;
+    }
+    moveResetFiles(folder);
+    return true;
 }
 
 QStringList InstallMissingTables(const QString &folder)

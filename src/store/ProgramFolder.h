@@ -3,6 +3,7 @@
 // `init` step: every table file empty, the same files in FICHEROS, WTextos, municipi filled).
 
 #include <QString>
+#include <functional>
 
 namespace store {
 
@@ -15,9 +16,18 @@ QString ResolveProgramFolder(const QString &dataOption);
 bool IsUserDataFolder(const QString &folder);
 // True when any table file exists in the folder.
 bool HasTableFiles(const QString &folder);
-// Creates the folder and its contents. Throws StoreError on failure. Existing table files are
-// replaced (the caller refuses without --force).
-void InstallProgramFolder(const QString &folder);
+// Creates the folder and its contents. Existing table files are replaced (the caller refuses
+// without --force, and holds the folder's lock when it has tables). All or nothing: the new
+// files are made in "PREPARACION_NUEVA" inside the folder (`prepareUser` runs on its new
+// "USUARIO.DB", to set the key), a mark then commits them, and each is moved over the old one
+// by a rename, "USUARIO.DB" last, so the old key guards the folder until the new one does. A
+// kill before the mark leaves the folder as it was; after it, FinishFolderReset() ends the
+// move at the next start. Throws StoreError on failure (nothing replaced before the mark).
+void InstallProgramFolder(const QString &folder,
+                          const std::function<void(const QString &)> &prepareUser = {});
+// At a start, before the folder is used: ends the move of a preparation that was committed,
+// or removes one that was not, unless another program holds the folder. True when it ended one.
+bool FinishFolderReset(const QString &folder);
 // Creates, empty, only the table files missing from a folder that has some (each with its
 // empty copy in FICHEROS when that is missing too; municipi filled), never touching a file
 // that exists. Each file is built under a temporary name and moved into place, so a kill

@@ -58,6 +58,7 @@ inline QString OpDeleteDraws() { return QStringLiteral("el borrado de los sorteo
 inline QString OpMaintenance() { return QStringLiteral("el mantenimiento de ficheros"); }
 inline QString OpSubstitution() { return QStringLiteral("una sustitución de miembros"); }
 inline QString OpGeneralData() { return QStringLiteral("un cambio de los datos generales"); }
+inline QString OpPrepareFolder() { return QStringLiteral("la preparación de la carpeta (init)"); }
 inline QString OpRecovery() { return QStringLiteral("la terminación de un proceso interrumpido"); }
 
 // Another program (or window) is running `running` on the folder.

@@ -1,7 +1,9 @@
 #pragma once
 // Reads a file of fixed-width lines on a worker thread and parses each line into a `Row`,
 // handing the rows to the caller in batches, so that parsing the next lines overlaps with
-// storing the previous ones. Reading stops at the first line of an unexpected length.
+// storing the previous ones. Reading stops at the first bad line: a line of an unexpected
+// length, or one of blanks only (or of 0xFF or NUL bytes only: a block of a damaged or padded
+// file), which is no row whatever its length. badLine() then tells which line and why.
 //
 // `Row` is default-constructible and has
 //     static bool acceptsLength(qsizetype length); // an accepted line length (no line end)
@@ -23,11 +25,33 @@
 template <typename Row> class ThreadedReader
 {
 public:
+    // The line reading stopped at.
+    struct BadLine
+    {
+        qint64 number = 0;    // 1 for the file's first line; 0 when reading did not stop
+        qsizetype length = 0; // its bytes, without the line end
+        bool blank = false;   // of an accepted length, but blanks (or 0xFF, NUL) only
+    };
+    // True when the line holds only one filler byte: blanks, 0xFF or NUL.
+    static bool IsFillerLine(const char *line, qsizetype length)
+    {
+        if (length == 0)
+            return true;
+        const char fill = line[0];
+        if (fill != ' ' && fill != char(0xFF) && fill != '\0')
+            return false;
+        for (qsizetype i = 1; i < length; ++i) {
+            if (line[i] != fill)
+                return false;
+        }
+        return true;
+    }
+
     struct Batch
     {
         std::vector<Row> rows; // the first `used` are parsed
         qsizetype used = 0;
-        bool badLength = false; // the line after these rows has an unexpected length
+        bool badLength = false; // the line after these rows is a bad line (badLine())
         bool failed = false;    // the file could not be opened or read
         QString error;          // why it failed
         bool last = false;      // nothing follows this batch
@@ -63,6 +87,13 @@ public:
     {
         std::lock_guard lock(m_mutex);
         return m_sha256;
+    }
+
+    // The bad line reading stopped at, once the batch that ends there was handed out.
+    BadLine badLine() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_badLine;
     }
 
     // The next batch, waiting for it; give it back with recycle() when its rows are stored.
@@ -121,8 +152,15 @@ private:
                 throw std::runtime_error(reader.errorString().toStdString());
             const char *line = nullptr;
             qsizetype length = 0;
+            qint64 number = 0;
             while (reader.next(line, length)) {
-                if (!Row::acceptsLength(length)) {
+                ++number;
+                const bool accepted = Row::acceptsLength(length);
+                if (!accepted || IsFillerLine(line, length)) {
+                    {
+                        std::lock_guard lock(m_mutex);
+                        m_badLine = {number, length, accepted};
+                    }
                     batch->badLength = true;
                     break;
                 }
@@ -151,6 +189,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     QString m_sha256;
+    BadLine m_badLine;
     bool m_stop = false;
     std::thread m_thread;
 };

@@ -31,6 +31,28 @@ inline QString DateFormatWrong()
                           "el formato de fecha sea:\n\ndd/MM/aaaa");
 }
 
+// The line a census or list load stopped at: the whole load is given up.
+inline QString BadLine(const QString &path, qint64 number, qsizetype length, bool blank)
+{
+    if (blank)
+        return QStringLiteral("LA LÍNEA %1 DEL FICHERO %2 (DE %3 CARACTERES) ESTÁ EN BLANCO: "
+                              "NO ES UN ELECTOR.")
+            .arg(number)
+            .arg(path)
+            .arg(length);
+    return QStringLiteral("LA LÍNEA %1 DEL FICHERO %2 TIENE %3 CARACTERES.")
+        .arg(number)
+        .arg(path)
+        .arg(length);
+}
+// A census or list file without any line.
+inline QString EmptyLoadFile(const QString &path)
+{
+    return QStringLiteral("ATENCION, EL FICHERO %1 NO TIENE NINGUNA LÍNEA: NO PUEDE SER "
+                          "CARGADO.\n\nCOMPRUEBE SI ESTA CARGANDO EL FICHERO CORRECTO.")
+        .arg(path);
+}
+
 // The numbered validation messages.
 struct Validation
 {
