@@ -15,7 +15,8 @@ bool HasCommand(const QStringList &args);
 // offscreen platform instead of a QCoreApplication.
 bool CommandPaints(const QStringList &args);
 // What `init` prepares in `folder`: every table empty (existing ones replaced), their empty
-// copies in FICHEROS, municipi filled and the letter templates. Throws StoreError. The window
+// copies in FICHEROS, municipi filled, the letter templates and the user manual (when the
+// program has its copy). Throws StoreError. The window
 // offers it for a folder without tables.
 void PrepareProgramFolder(const QString &folder);
 // `args` without the program name.

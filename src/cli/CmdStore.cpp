@@ -5,6 +5,7 @@
 #include "docx/DocxTemplates.h"
 #include "documents/DocumentPrint.h"
 #include "shell/AccessKey.h"
+#include "shell/Manual.h"
 #include "shell/ShellTexts.h"
 #include "store/Maintenance.h"
 #include "store/StoreTexts.h"
@@ -21,6 +22,8 @@ void cli::PrepareProgramFolder(const QString &folder)
 {
     store::InstallProgramFolder(folder);
     docx::WriteDefaultTemplates(QDir(folder).filePath(documents::TemplatesFolderName()));
+    // The manual beside the tables, for F1 (a program without its manual still prepares).
+    shell::InstallManual(folder);
 }
 
 int cli::CmdInit(CliContext &ctx)
