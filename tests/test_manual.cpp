@@ -154,6 +154,7 @@ private Q_SLOTS:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(bytes), bytes.size());
+            QVERIFY(f.flush()); // the time is set after the data, not before
             f.setFileTime(at, QFileDevice::FileModificationTime);
         };
         const QDateTime older = QDateTime::currentDateTime().addDays(-2);

@@ -13,11 +13,14 @@ mkdir -p "$WORK/censo" "$OUT"
 export QT_QPA_PLATFORM=offscreen
 export SORTEO_MESAS_CLAVE=MANUAL
 export LANG=C.UTF-8
-run() { "$SM" --data "$WORK" --yes "$@" >/dev/null; }
+LOG="$OUT/capturas.log"
+: >"$LOG"
+# The program's progress goes to the log; it is shown when a step fails.
+run() { "$SM" --data "$WORK" --yes "$@" >>"$LOG" 2>&1 || { cat "$LOG" >&2; return 1; }; }
 run init --key
 "$GEN" --out-cer "$WORK/censo/CER.txt" --out-cere "$WORK/censo/CERE.txt" \
   --voters 3000 --stations 6 --foreign-share 0.05 --seed 2027 \
-  --province 41 --municipality "DOS HERMANAS" >/dev/null
+  --province 41 --municipality "DOS HERMANAS" >>"$LOG"
 run general FECHAELECTORAL=23/05/2027 FECHASORTEO=29/04/2027 HORASORTEO=10:00 \
   "JUNTADE=Sevilla" "TIPOELECCIONES=Municipales" \
   "TIPOELECCIONES_LARGO=Elecciones Locales de 23 de mayo de 2027" "CIRC=Sevilla" \
