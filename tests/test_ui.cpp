@@ -897,20 +897,36 @@ private Q_SLOTS:
     {
         Window x;
         x.open();
-        // No manual in the folder: the user is told where it should be.
+        // No manual in the folder nor with the program: the user is told where it should be.
         const QString manual = x.dir.filePath("Manual del usuario.pdf");
+        x.w->setManualSource(QString());
         QTest::keyClick(x.w.get(), Qt::Key_F1);
         QVERIFY(x.opened.isEmpty());
         QCOMPARE(x.ui.messages.size(), 1);
         QVERIFY(x.ui.messages[0].text.contains("NO SE ENCUENTRA"));
         QVERIFY(x.ui.messages[0].text.contains(QDir::toNativeSeparators(manual)));
-        QFile pdf(manual);
+        // The program's copy is put into the folder and opened at the page's chapter, by F1
+        // and by "Ayuda" > "Manual del usuario".
+        QTemporaryDir program;
+        const QString source = program.filePath("Manual del usuario.pdf");
+        QFile pdf(source);
         QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4");
         pdf.close();
+        x.w->setManualSource(source);
         x.ui.clear();
         QTest::keyClick(x.w.get(), Qt::Key_F1);
-        QCOMPARE(x.opened, QList<QUrl>{QUrl::fromLocalFile(manual)});
+        QUrl atWelcome = QUrl::fromLocalFile(manual);
+        atWelcome.setFragment("nameddest=inicio");
+        QCOMPARE(x.opened, QList<QUrl>{atWelcome});
         QVERIFY(x.ui.messages.isEmpty());
+        QVERIFY(QFile::exists(manual));
+        x.opened.clear();
+        x.w->flow().showPage(1);
+        x.find<QAction>("miManual")->trigger();
+        QCOMPARE(x.opened.size(), 1);
+        QCOMPARE(x.opened[0].fragment(), QString("nameddest=datos-generales"));
+        x.w->flow().showPage(0);
         // No program to open it: told, with the file.
         x.w->setUrlOpener([](const QUrl &) { return false; });
         QTest::keyClick(x.w.get(), Qt::Key_F1);

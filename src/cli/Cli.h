@@ -16,7 +16,7 @@ bool HasCommand(const QStringList &args);
 // offscreen platform instead of a QCoreApplication.
 bool CommandPaints(const QStringList &args);
 // What `init` prepares in `folder`: every table empty (existing ones replaced), their empty
-// copies in FICHEROS, municipi filled, the letter templates and the operation log REGISTRO.DB
+// copies in FICHEROS, municipi filled, the letter templates, the user manual (when the program has its copy) and the operation log REGISTRO.DB
 // with the preparation's entry (`replaced`: the folder had tables). Throws StoreError, also
 // when the entry cannot be written. The window offers it for a folder without tables. All or
 // nothing (store::InstallProgramFolder); with `key` the new USUARIO.DB holds that key from the

@@ -6,6 +6,7 @@
 #include "documents/DocumentPrint.h"
 #include "shell/AccessKey.h"
 #include "shell/GeneralDataSave.h"
+#include "shell/Manual.h"
 #include "shell/ShellTexts.h"
 #include "store/Maintenance.h"
 #include "store/StoreTexts.h"
@@ -38,6 +39,8 @@ void cli::PrepareProgramFolder(const QString &folder, const std::optional<QStrin
         AccessKey(db).putKey(*key);
     });
     docx::WriteDefaultTemplates(QDir(folder).filePath(documents::TemplatesFolderName()));
+    // The manual beside the tables, for F1 (a program without its manual still prepares).
+    shell::InstallManual(folder);
     store::AuditRecordOrThrow(folder, store::audit::FolderPrepared(),
                               {replaced ? shell::text::AuditTablesReplaced()
                                         : shell::text::AuditTablesNew()},

@@ -53,3 +53,31 @@ bool ui::OpenFile(const QString &path, Interaction &ui, const UrlOpener &opener)
     process->start(xdgOpen, {url.toLocalFile()});
     return true;
 }
+
+bool ui::OpenPdfAt(const QString &path, const QString &dest, Interaction &ui,
+                   const UrlOpener &opener)
+{
+    const QFileInfo file(path);
+    if (!file.isFile() || dest.isEmpty())
+        return OpenFile(path, ui, opener);
+    if (opener) {
+        QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
+        url.setFragment(QStringLiteral("nameddest=") + dest);
+        if (opener(url))
+            return true;
+        ui.warn(shell::text::OpenTitle(),
+                shell::text::NoProgramToOpen(QDir::toNativeSeparators(file.absoluteFilePath())));
+        return false;
+    }
+    // The viewers that open a file at a named destination, each in its own way.
+    const QString evince = QStandardPaths::findExecutable(QStringLiteral("evince"));
+    if (!evince.isEmpty() &&
+        QProcess::startDetached(evince, {QStringLiteral("--named-dest=") + dest,
+                                         file.absoluteFilePath()}))
+        return true;
+    const QString okular = QStandardPaths::findExecutable(QStringLiteral("okular"));
+    if (!okular.isEmpty() &&
+        QProcess::startDetached(okular, {file.absoluteFilePath() + QLatin1Char('#') + dest}))
+        return true;
+    return OpenFile(path, ui, opener);
+}

@@ -20,4 +20,10 @@ using UrlOpener = std::function<bool(const QUrl &)>;
 // opening). Returns false when the failure was already told.
 bool OpenFile(const QString &path, Interaction &ui, const UrlOpener &opener = {});
 
+// Opens the PDF `path` at its named destination `dest` where the viewer takes one (evince,
+// okular; `opener` gets the file's URL with the fragment "nameddest=<dest>"), otherwise as
+// OpenFile does, at its first page. Failures are told as OpenFile tells them.
+bool OpenPdfAt(const QString &path, const QString &dest, Interaction &ui,
+               const UrlOpener &opener = {});
+
 } // namespace ui

@@ -6,6 +6,7 @@
 #include "store/StoreTexts.h"
 #include "ui/shell/TVClave.h"
 #include "draw/RandomSource.h"
+#include "shell/Manual.h"
 #include "shell/ShellTexts.h"
 #include "store/ErrorText.h"
 #include "store/Store.h"
@@ -298,6 +299,13 @@ void TVMain::buildActions()
 
     m_miAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     m_miAyuda->setObjectName(QStringLiteral("miAyuda"));
+    QAction *miManual = m_miAyuda->addAction(QStringLiteral("&Manual del usuario"));
+    miManual->setObjectName(QStringLiteral("miManual"));
+    miManual->setShortcut(QKeySequence(Qt::Key_F1));
+    miManual->setShortcutVisibleInContextMenu(true);
+    // F1 itself is the window's shortcut below: the action only shows it.
+    miManual->setShortcutContext(Qt::WidgetShortcut);
+    connect(miManual, &QAction::triggered, this, &TVMain::HelpClick);
     QAction *miAcerca = m_miAyuda->addAction(QStringLiteral("Acerca de ..."));
     miAcerca->setObjectName(QStringLiteral("miAcercade"));
     connect(miAcerca, &QAction::triggered, this, &TVMain::AboutClick);
@@ -485,8 +493,11 @@ void TVMain::btListaElectoresClick()
 
 void TVMain::HelpClick()
 {
-    ui::OpenFile(m_store.folder() + QLatin1Char('/') + shell::text::ManualFile(), m_ui,
-                 m_openUrl);
+    // A folder prepared before the manual existed, or holding an older one, gets the
+    // program's copy first.
+    shell::InstallManual(m_store.folder(), m_manualSource);
+    ui::OpenPdfAt(m_store.folder() + QLatin1Char('/') + shell::text::ManualFile(),
+                  shell::ManualChapter(page(), mode() == Mode::List), m_ui, m_openUrl);
 }
 
 void TVMain::AboutClick()

@@ -7,6 +7,7 @@
 
 #include "shell/Assistant.h"
 #include "shell/AssistantFlow.h"
+#include "shell/Manual.h"
 #include "shell/TitleCharacter.h"
 #include "draw/DrawRunResult.h"
 
@@ -79,6 +80,9 @@ public:
 
     // How files are handed to the desktop ("open"): the manual and the spreadsheet export.
     void setUrlOpener(std::function<bool(const QUrl &)> opener);
+    // The program's copy of the manual that F1 puts into the program folder when it is missing
+    // there or older (shell::ManualSource() unless set; empty: none).
+    void setManualSource(const QString &path) { m_manualSource = path; }
 
     // Long operations: disables the pages, the assistant buttons and the menus and hides the
     // tool bar while locked; unlock restores them. The window does not close while locked.
@@ -143,6 +147,7 @@ private:
     QString m_listSortColumn;
     TitleCharacter m_titleChar;
     std::function<bool(const QUrl &)> m_openUrl;
+    QString m_manualSource = shell::ManualSource();
 
     QStackedWidget *m_pages = nullptr;
     PageWelcome *m_pg0 = nullptr;
