@@ -82,7 +82,11 @@ TVRBPrev *ShowCompositionReport(QWidget *parent, Store &store, const MemberFilte
 // pages chosen there. False when the dialog was cancelled or the printer refused.
 bool PrintCompositionReport(QWidget *parent, Store &store, const MemberFilter &filter);
 // Prints a laid-out report through the print dialog (A4 in the report's orientation, the
-// report's name as the job name).
+// report's name as the job name; printed to a file, the file offered is PrintFileDefault).
 bool PrintReport(QWidget *parent, const ReportLayout &layout);
+// The file a report printed to a file is offered as: its full title (with its draw) as a PDF
+// in the user's documents folder ("~/Documentos/Composición de las mesas.pdf"), in the home
+// folder when there is no documents folder.
+QString PrintFileDefault(const ReportDefinition &definition);
 
 } // namespace ui

@@ -20,4 +20,8 @@ using UrlOpener = std::function<bool(const QUrl &)>;
 // opening). Returns false when the failure was already told.
 bool OpenFile(const QString &path, Interaction &ui, const UrlOpener &opener = {});
 
+// Opens a document the program has just written, as OpenFile does; when no program opens it,
+// says so and offers to open its folder instead (through the same opener).
+void OpenWrittenDocument(const QString &path, Interaction &ui, const UrlOpener &opener = {});
+
 } // namespace ui
