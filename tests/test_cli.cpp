@@ -197,7 +197,7 @@ private Q_SLOTS:
         QTest::newRow("merged document, missing general data accepted")
             << QStringList{"documents", "--model", "2", "--out", "cartas.docx", "--yes"} << 0 << 4;
         QTest::newRow("missing general data without --yes")
-            << QStringList{"documents", "--model", "2", "--out", "x.docx"} << 1 << -1;
+            << QStringList{"documents", "--model", "2", "--out", "faltan.docx"} << 1 << -1;
     }
     void documents()
     {
@@ -254,14 +254,14 @@ private Q_SLOTS:
             QVERIFY(fusion.open(QIODevice::ReadOnly));
             QCOMPARE(int(fusion.readAll().count("\r\n")) + 1, lines);
         }
-        if (rc == 1 && !args.contains("x.docx"))
+        if (rc == 1 && !args.contains("faltan.docx"))
             QVERIFY(r.err.contains("No existen personas que cumplan las condiciones indicadas"));
         // A letter with general data it uses left empty: named, and merged only with --yes.
-        if (args.contains("x.docx") || args.contains("--yes"))
+        if (args.contains("faltan.docx") || args.contains("--yes"))
             QVERIFY2(r.err.contains("Faltan estos datos generales, que la carta usa: nombre del "
                                     "organismo, "),
                      qPrintable(r.err));
-        QVERIFY(!QFile::exists("x.docx"));
+        QVERIFY(!QFile::exists("faltan.docx"));
         if (args.contains(dir.filePath("cartas.docx"))) {
             QVERIFY(QFile::exists(dir.filePath("cartas.docx")));
             QVERIFY(r.out.contains("Documento: " +

@@ -525,9 +525,9 @@ private Q_SLOTS:
         QVERIFY(RunCli({"--data", data, "audit"}).out.contains("modelo: Acta del sorteo"));
 
         const QString none = dir.path() + "/none.pdf";
-        r = RunCli({"--data", data, "draw-record", "--draw", "2", "--pdf", none});
+        r = RunCli({"--data", data, "draw-record", "--draw", "3", "--pdf", none});
         QCOMPARE(r.rc, 1);
-        QVERIFY(r.err.contains("NO EXISTE EL SORTEO NÚMERO 2"));
+        QVERIFY(r.err.contains("NO EXISTE EL SORTEO NÚMERO 3"));
         QVERIFY(!QFile::exists(none));
         QCOMPARE(RunCli({"--data", data, "draw-record", "--pdf", none}).rc, 2);
     }
