@@ -320,8 +320,10 @@ private Q_SLOTS:
             << 0 << 2;
         QTest::newRow("reserve draw")
             << QStringList{"documents", "--model", "1", "--draw", "2", "--fusion-only"} << 0 << 2;
-        QTest::newRow("merged document")
-            << QStringList{"documents", "--model", "2", "--out", "cartas.docx"} << 0 << 4;
+        QTest::newRow("merged document, missing general data accepted")
+            << QStringList{"documents", "--model", "2", "--out", "cartas.docx", "--yes"} << 0 << 4;
+        QTest::newRow("missing general data without --yes")
+            << QStringList{"documents", "--model", "2", "--out", "faltan.docx"} << 1 << -1;
     }
     void documents()
     {
@@ -378,11 +380,19 @@ private Q_SLOTS:
             QVERIFY(fusion.open(QIODevice::ReadOnly));
             QCOMPARE(int(fusion.readAll().count("\r\n")) + 1, lines);
         }
-        if (rc == 1)
+        if (rc == 1 && !args.contains("faltan.docx"))
             QVERIFY(r.err.contains("No existen personas que cumplan las condiciones indicadas"));
+        // A letter with general data it uses left empty: named, and merged only with --yes.
+        if (args.contains("faltan.docx") || args.contains("--yes"))
+            QVERIFY2(r.err.contains("Faltan estos datos generales, que la carta usa: nombre del "
+                                    "organismo, "),
+                     qPrintable(r.err));
+        QVERIFY(!QFile::exists("faltan.docx"));
         if (args.contains(dir.filePath("cartas.docx"))) {
             QVERIFY(QFile::exists(dir.filePath("cartas.docx")));
-            QVERIFY(r.out.contains(QDir::toNativeSeparators(dir.filePath("cartas.docx"))));
+            QVERIFY(r.out.contains("Documento: " +
+                                   QDir::toNativeSeparators(dir.filePath("cartas.docx")) +
+                                   "\nCartas: 3\nPáginas: 6\n"));
         }
     }
 

@@ -75,6 +75,8 @@ class TestDocuments : public QObject
 private Q_SLOTS:
     void selection_data();
     void selection();
+    void typedSections_data();
+    void typedSections();
     void fusionBytes();
     void listRows();
     void fusionNotWritable();
@@ -139,6 +141,39 @@ void TestDocuments::selection()
     fx.add({"01", "001U", "A", "P", "T", 1, 1, 2, 9});
     QCOMPARE(fx.select(filter, MemberOrder(order)), expected);
     QCOMPARE(documents::CountMembers(fx.db(), filter), qint64(expected.size()));
+}
+
+// A section is typed as the user sees it ("001") and stored in four characters ("001 "):
+// the bounds are brought to the stored form before they are compared.
+void TestDocuments::typedSections_data()
+{
+    QTest::addColumn<QString>("sec1");
+    QTest::addColumn<QString>("sec2");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("001 to 001") << "001" << "001" << QList<qint64>{1};
+    QTest::newRow("001 to 002") << "001" << "002" << QList<qint64>{1, 2, 3};
+    QTest::newRow("stored form") << "001 " << "002 " << QList<qint64>{1, 2, 3};
+    QTest::newRow("subsection in lower case") << "001a" << "001a" << QList<qint64>{2};
+    QTest::newRow("start values") << "    " << "999Z" << QList<qint64>{1, 2, 3, 4};
+    QTest::newRow("blank to 002") << "" << "002" << QList<qint64>{1, 2, 3};
+    QTest::newRow("003 to 003") << "003" << "003" << QList<qint64>{4};
+}
+
+void TestDocuments::typedSections()
+{
+    QFETCH(QString, sec1);
+    QFETCH(QString, sec2);
+    QFETCH(QList<qint64>, expected);
+    Fixture fx;
+    fx.add({"01", "001 ", "A", "P", "T", 1, 1, 1, 1});
+    fx.add({"01", "001A", "A", "P", "T", 1, 1, 1, 2});
+    fx.add({"01", "002 ", "A", "P", "T", 1, 1, 1, 3});
+    fx.add({"01", "003 ", "A", "P", "T", 1, 1, 1, 4});
+    MemberFilter f;
+    f.sec1 = sec1;
+    f.sec2 = sec2;
+    QCOMPARE(fx.select(f, MemberOrder::Key), expected);
+    QCOMPARE(documents::CountMembers(fx.db(), f), qint64(expected.size()));
 }
 
 namespace {

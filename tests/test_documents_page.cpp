@@ -16,8 +16,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <memory>
 
@@ -55,6 +57,7 @@ class TestDocumentsPage : public QObject
 private Q_SLOTS:
     void startValuesAndFilter();
     void printLetters();
+    void compositionReportSelection();
     void individualPrint();
     void assistant();
 };
@@ -96,27 +99,80 @@ void TestDocumentsPage::startValuesAndFilter()
     QCOMPARE(page.filter().dt1, 5);
 }
 
+// After the letters are merged the user is told where the document is, with its letters and
+// pages, and it is opened; when nothing opens it, its folder is offered.
 void TestDocumentsPage::printLetters()
 {
     Folder f;
     PageDocuments page(*f.store, f.ui);
-    page.setOpenDocuments(false);
+    QList<QUrl> opened;
+    page.setUrlOpener([&opened](const QUrl &url) {
+        opened << url;
+        return QFileInfo(url.toLocalFile()).isDir(); // no program for the document
+    });
     page.setUp(1);
     Choose(page.findChild<QWidget *>("rbTipoInforme"), 1);
+    f.ui.answers = {true, true}; // go on without the general data; open the folder
     page.findChild<QPushButton *>("PrintButton")->click();
-    QVERIFY2(f.ui.messages.isEmpty(), qPrintable(f.ui.texts().join('\n')));
     QVERIFY(page.lastDocument().startsWith(f.dir.filePath("Documentos/")));
+    QCOMPARE(f.ui.messages.size(), 3);
+    QVERIFY(f.ui.messages[0].text.startsWith("Faltan estos datos generales, que la carta usa: "));
+    QCOMPARE(f.ui.messages[1].kind, "info");
+    QCOMPARE(f.ui.messages[1].text, "El documento está en:\n" + page.lastDocument() +
+                                        "\n\nCartas: 2. Páginas: 4.");
+    QCOMPARE(f.ui.messages[2].kind, "ask");
+    QVERIFY(f.ui.messages[2].text.contains(page.lastDocument()));
+    QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(page.lastDocument()),
+                                  QUrl::fromLocalFile(f.dir.filePath("Documentos"))}));
+    f.ui.clear();
     // The chosen-template model without a template names the missing document.
     Choose(page.findChild<QWidget *>("rbTipoInforme"), 3);
     page.findChild<QPushButton *>("PrintButton")->click();
     QCOMPARE(f.ui.texts(), QStringList{"El documento MS-Word indicado no existe"});
 }
 
-void TestDocumentsPage::individualPrint()
+// The report of the composition (model 0) is asked for only when the selection holds
+// members; a section typed as "001" is the stored "001 ".
+void TestDocumentsPage::compositionReportSelection()
 {
     Folder f;
+    f.store->exec("INSERT INTO result (DISTRITO,SECCION,MESA,PV,AB,ORPV,ORTS,TS,NUMSORTEO,"
+                  "ORDENCARGA,NOMBRE) VALUES ('01','002 ','A','P','A',1,1,'T',1,9,'RUT')");
+    PageDocuments page(*f.store, f.ui);
+    page.setUp(1);
+    QSignalSpy asked(&page, &PageDocuments::reportRequested);
+    auto *sec1 = page.findChild<QLineEdit *>("cSec1");
+    auto *sec2 = page.findChild<QLineEdit *>("cSec2");
+    const struct
+    {
+        const char *sec1, *sec2;
+        bool asked;
+    } cases[] = {{"002", "002", true}, {"003", "009", false}, {"001", "002", true}};
+    for (const auto &c : cases) {
+        f.ui.clear();
+        asked.clear();
+        sec1->setText(c.sec1);
+        sec2->setText(c.sec2);
+        page.findChild<QPushButton *>("PrintButton")->click();
+        QCOMPARE(asked.size(), c.asked ? 1 : 0);
+        QCOMPARE(f.ui.texts(), c.asked ? QStringList()
+                                       : QStringList{"No existen personas que cumplan las "
+                                                     "condiciones indicadas"});
+    }
+}
+
+void TestDocumentsPage::individualPrint()
+{
+    // The template the opener presets: none for a draw's member, the claim for a voter.
+    QCOMPARE(documents::IndividualPrintPreset(documents::SourceResult()), QString());
+    QCOMPARE(documents::IndividualPrintPreset(documents::SourceCinta()),
+             documents::ClaimTemplate());
+    QCOMPARE(documents::IndividualPrintPreset(documents::SourceCinta1()),
+             documents::ClaimTemplate());
+
+    Folder f;
     TVImprInd window(*f.store, f.ui);
-    window.setOpenDocuments(false);
+    window.setUrlOpener([](const QUrl &) { return true; });
     window.setSourceKind(documents::SourceResult());
     window.setPerson(8, 1);
     QCOMPARE(window.templateField()->text(), "");
@@ -127,8 +183,10 @@ void TestDocumentsPage::individualPrint()
     QVERIFY(window.isVisible());
     f.ui.clear();
     window.setTemplate(documents::BlankTemplate());
+    f.ui.answers = {true};
     window.findChild<QPushButton *>("btImprimir")->click();
-    QVERIFY2(f.ui.messages.isEmpty(), qPrintable(f.ui.texts().join('\n')));
+    QCOMPARE(f.ui.messages.size(), 2); // the missing general data; where the document is
+    QCOMPARE(f.ui.messages[1].kind, "info");
     QVERIFY(!window.isVisible());
     QVERIFY(!window.lastDocument().isEmpty());
 }

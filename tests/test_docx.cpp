@@ -9,6 +9,7 @@
 #include "documents/DocumentPrint.h"
 #include "documents/DocumentsError.h"
 #include "documents/FusionFile.h"
+#include "stations/GeneralData.h"
 #include "store/ProgramFolder.h"
 #include "store/Store.h"
 #include "support/FakeInteraction.h"
@@ -98,10 +99,15 @@ class TestDocx : public QObject
 private Q_SLOTS:
     void switches_data();
     void switches();
+    void ifFields_data();
+    void ifFields();
     void mergedXml();
     void templateFields();
     void lettersThroughTheEngine();
     void damagedTemplate();
+    void deliveredLetters_data();
+    void deliveredLetters();
+    void missingGeneralData();
     void pdfPages();
     void withoutLibreOffice();
     void converterEndsWithTheConversion_data();
@@ -129,6 +135,83 @@ void TestDocx::switches()
     QFETCH(QString, instruction);
     QFETCH(QString, expected);
     QCOMPARE(docx::ApplySwitches(value, instruction), expected);
+}
+
+namespace {
+
+// The text of a merged document's body, paragraphs on lines.
+QString BodyText(const DocxPackage &package)
+{
+    QString doc = QString::fromUtf8(package.part("word/document.xml"));
+    doc.replace("</w:p>", "\n");
+    doc.remove(QRegularExpression("<[^>]*>"));
+    doc.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
+    return doc;
+}
+
+} // namespace
+
+// Values go in without their trailing blanks; IF fields choose a text by the record's values,
+// with merge fields and further IF fields nested in them.
+void TestDocx::ifFields_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("values"); // SECCION TEL PV ORPV TS ORTS NUM NOMBRE
+    QTest::addColumn<QString>("expected");
+    const QStringList member = {"001 ", "955123456", "VOCAL", "1º", "SUPLENTE", "2º", "10",
+                                "ANA MARÍA   "};
+    QStringList empty = member;
+    empty[1] = "         ";
+    const QString post = "{IF «TS» = \"SUPLENTE\" \"{IF «ORTS» = \"1º\" \"1er\" \"«ORTS»\"} "
+                         "suplente del \" \"\"}{IF «PV» = \"VOCAL\" \"{IF «ORPV» = \"1º\" "
+                         "\"1er\" \"«ORPV»\"} vocal\" \"presidente/a\"}";
+    QTest::newRow("no trailing blanks") << "sección «SECCION», mesa" << member
+                                        << "sección 001, mesa";
+    QTest::newRow("not empty") << "Junta{IF «TEL» <> \"\" \" (teléfono «TEL»)\" \"\"}."
+                               << member << "Junta (teléfono 955123456).";
+    QTest::newRow("empty: blanks only")
+        << "Junta{IF «TEL» <> \"\" \" (teléfono «TEL»)\" \"\"}." << empty << "Junta.";
+    QTest::newRow("equal, false text")
+        << "{IF «TEL» = \"\" \"sin teléfono\" \"con teléfono\"}" << member << "con teléfono";
+    QTest::newRow("operator without blanks") << "{IF «TEL»<>\"\" \"sí\" \"no\"}" << empty << "no";
+    QTest::newRow("false text left out") << "[{IF «TEL» <> \"\" \"x\"}]" << empty << "[]";
+    QTest::newRow("switch after the texts")
+        << "{IF «TEL» = \"\" \"vacío\" \"lleno\" \\* MERGEFORMAT}" << empty << "vacío";
+    QTest::newRow("numbers compared as numbers")
+        << "{IF «NUM» > 9 \"mayor\" \"menor\"}" << member << "mayor";
+    QTest::newRow("switch inside") << "{IF «NOMBRE» <> \"\" \"«NOMBRE \\* Caps»\" \"\"}."
+                                   << member << "Ana María.";
+    QTest::newRow("nested: 2nd substitute of the 1st vocal") << post << member
+                                                             << "2º suplente del 1er vocal";
+    QStringList president = member;
+    president[2] = "PRESIDENTE/A";
+    president[3] = "";
+    president[4] = "";
+    president[5] = "";
+    QTest::newRow("nested: titular president") << post << president << "presidente/a";
+    president[4] = "SUPLENTE";
+    president[5] = "1º";
+    QTest::newRow("nested: 1st substitute of the president")
+        << post << president << "1er suplente del presidente/a";
+}
+
+void TestDocx::ifFields()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, values);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.docx");
+    docx::BuildPackage(docx::ParagraphXml(line)).write(path);
+    MergeData data;
+    data.fields = {"SECCION", "TEL", "PV", "ORPV", "TS", "ORTS", "NUM", "NOMBRE"};
+    data.records = {values};
+    const DocxPackage templ = DocxPackage::read(path);
+    // Nested names count as the template's fields (the merge reads only those).
+    for (const QString &name : docx::TemplateFieldNames(templ, path))
+        QVERIFY2(data.fields.contains(name), qPrintable(name));
+    QCOMPARE(BodyText(docx::MergeTemplate(templ, path, data, dir.filePath("s.xml"))),
+             expected + "\n");
 }
 
 void TestDocx::mergedXml()
@@ -208,6 +291,38 @@ void TestDocx::templateFields()
 
 namespace {
 
+// Every general datum the letters use.
+QVariantMap FullGeneralData()
+{
+    return {{"FECHAELECTORAL", QDate(2027, 5, 23)},
+            {"FECHASORTEO", QDate(2027, 4, 29)},
+            {"HORASORTEO", "10:00"},
+            {"JUNTADE", "Sevilla"},
+            {"TIPOELECCIONES", "Municipales"},
+            {"TIPOELECCIONES_LARGO", "Elecciones Locales de 23 de mayo de 2027"},
+            {"CIRC", "Sevilla"},
+            {"NOMBREAYTO", "Ayuntamiento de Dos Hermanas"},
+            {"DOMICILIOAYTO", "Plaza de la Constitución, 1"},
+            {"MUNICIPIOAYTO", "Dos Hermanas"},
+            {"PROVINCIAAYTO", "Sevilla"},
+            {"TELEFONOAYTO", "954919500"},
+            {"CPOSTAYTO", "41701"},
+            {"NOMBREALCALDE", "María Pérez Núñez"},
+            {"NOMBRESECRETARIO", "José Ibáñez Ruiz"},
+            {"SRJUEZ", "Juez de Paz"},
+            {"SRJUEZLUGAR", "Dos Hermanas"},
+            {"DOMICILIOJUNTAE", "Calle Vermondo Resta, 5"},
+            {"TELEFONOJUNTAE", "955000000"},
+            {"FAXJUNTAE", "955000001"},
+            {"HORARIOJUNTAE", "de 9 a 14 horas"},
+            {"OTROUSO1", "libre"}};
+}
+
+// The general data that a letter can go without.
+const QStringList kOptionalGeneral = {"TELEFONOAYTO",  "NOMBREALCALDE", "NOMBRESECRETARIO",
+                                      "SRJUEZ",        "SRJUEZLUGAR",   "DOMICILIOJUNTAE",
+                                      "TELEFONOJUNTAE", "FAXJUNTAE",    "HORARIOJUNTAE"};
+
 // A program folder with two members of the main draw and the installed templates.
 struct Folder
 {
@@ -215,12 +330,15 @@ struct Folder
     std::unique_ptr<Store> store;
     FakeInteraction ui;
     DocxMergeEngine engine;
-    Folder()
+    explicit Folder(bool members = true)
     {
         store::InstallProgramFolder(dir.path());
         docx::WriteDefaultTemplates(dir.filePath("WTextos"));
         store = std::make_unique<Store>(dir.path());
         store->open();
+        stations::WriteGeneralData(store->db(), FullGeneralData());
+        if (!members)
+            return;
         member("01", "P", "A", "T", 1, "ANA", "GARCÍA");
         member("01", "V", "A", "T", 2, "LUIS", "PÉREZ");
     }
@@ -248,7 +366,7 @@ void TestDocx::lettersThroughTheEngine()
     QVERIFY(QFile::exists(f.dir.filePath("Fusion.txt")));
     const QString doc = QString::fromUtf8(DocxPackage::read(out).part("word/document.xml"));
     QVERIFY(doc.contains("ANA GARCÍA") && doc.contains("LUIS PÉREZ"));
-    QVERIFY(doc.contains("PRESIDENTE/A") && doc.contains("VOCAL"));
+    QVERIFY(doc.contains("presidenta") && doc.contains("1er vocal"));
     // A second preview never replaces the first.
     const QString again = documents::PrintModel(*f.store, f.ui, f.engine, req);
     QVERIFY(!again.isEmpty() && again != out && QFile::exists(out));
@@ -348,6 +466,243 @@ void TestDocx::damagedTemplate()
     } catch (const DocumentsError &e) {
         QCOMPARE(e.message(), "No se encuentra el documento Word a fusionar");
     }
+}
+
+namespace {
+
+// A member of the main draw for the letters: `kind` is PV, TS, ORPV, ORTS and SEXO.
+struct LetterMember
+{
+    QString pv, ts;
+    int orpv, orts;
+    QString sexo;
+    QString post; // how the letters name the post
+};
+
+const QList<LetterMember> kMembers = {
+    {"P", "T", 1, 1, "V", "presidente"},
+    {"P", "T", 1, 1, "M", "presidenta"},
+    {"V", "T", 1, 1, "V", "1er vocal"},
+    {"V", "T", 2, 1, "M", "2º vocal"},
+    {"P", "S", 1, 1, "M", "1er suplente de la presidencia"},
+    {"P", "S", 1, 2, "V", "2º suplente de la presidencia"},
+    {"V", "S", 1, 2, "M", "2º suplente del 1er vocal"},
+    {"V", "S", 2, 1, "V", "1er suplente del 2º vocal"},
+};
+
+void AddLetterMembers(Store &store, bool optional)
+{
+    int n = 0;
+    for (const LetterMember &m : kMembers) {
+        ++n;
+        store.exec(
+            "INSERT INTO result (DISTRITO,SECCION,MESA,PV,AB,ORPV,ORTS,TS,NUMSORTEO,ORDENCARGA,"
+            "ORDENENLISTAS,APELLIDO1,APELLIDO2,NOMBRE,SEXO,IDENTIFICADOR,FENACI,MUNACI,"
+            "DOMICILIOELECTOR1,DOMICILIOELECTOR2,CODPOSTALELECTOR,MUNICIPIO,LOCALELECTORAL1,"
+            "LOCALELECTORAL2,DIRMESA1,DIRMESA2,CODPOSTALMESA) VALUES ('01','001 ',:mesa,:pv,:ab,"
+            ":orpv,:orts,:ts,1,:n,:ord,'GARCÍA','NÚÑEZ',:nombre,:sexo,'12345678Z',:fenaci,"
+            "'410384','CALLE REAL 5',:dom2,'41701',:muni,'COLEGIO PÚBLICO CERVANTES',:local2,"
+            "'CALLE NUEVA 7',:dir2,'41701')",
+            {{"mesa", QString(QChar('A' + n - 1))}, // a station each: two presidents
+             {"pv", m.pv},
+             {"ab", m.ts == "T" ? "A" : "B"},
+             {"orpv", m.orpv},
+             {"orts", m.orts},
+             {"ts", m.ts},
+             {"n", n},
+             {"ord", QString("%1").arg(n, 4, 10, QLatin1Char('0'))},
+             {"nombre", m.sexo == "M" ? "ANA" : "LUIS"},
+             {"sexo", m.sexo},
+             {"fenaci", optional ? QVariant(QDate(1980, 4, 5)) : QVariant()},
+             {"dom2", optional ? "PISO 2º IZQ" : ""},
+             // The census keeps the municipality in 50 characters.
+             {"muni", QString("DOS HERMANAS").leftJustified(50, ' ')},
+             {"local2", optional ? "AULA 3" : ""},
+             {"dir2", optional ? "41701 DOS HERMANAS" : ""}});
+    }
+}
+
+// The text of each letter of a merged .docx (one section per letter, its properties in its
+// last paragraph), a paragraph a line.
+QStringList LetterTexts(const QString &docxPath)
+{
+    const QString doc =
+        QString::fromUtf8(DocxPackage::read(docxPath).part("word/document.xml"));
+    QStringList letters;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype sect = doc.indexOf("<w:sectPr", from);
+        if (sect < 0)
+            break;
+        // The last letter ends at the body's own section properties.
+        qsizetype end = doc.indexOf("</w:p>", sect);
+        const bool last = end < 0;
+        if (last)
+            end = sect - 6;
+        QString chunk = doc.mid(from, end + 6 - from);
+        chunk.replace(QRegularExpression("</w:p>|<w:p/>|<w:br [^>]*/>"), "\n");
+        chunk.remove(QRegularExpression("<[^>]*>"));
+        chunk.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
+        letters << chunk;
+        if (last)
+            break;
+        from = end + 6;
+    }
+    return letters;
+}
+
+// What no finished letter may hold; empty when the text is clean.
+QString Faults(const QString &text)
+{
+    const struct
+    {
+        const char *what, *pattern;
+    } rules[] = {
+        {"blank before a comma or full stop", "\\s[,.]"},
+        {"run of fill characters", "([·._\\-])\\1{2,}"},
+        {"empty parentheses", "\\(\\s*\\)"},
+        {"postcode twice", "\\b(\\d{5})\\b[^\\n]*\\b\\1\\b"},
+        {"addressee without name", "\\bAl de\\b"},
+        {"field left", "«|»|MERGEFIELD|\\{|\\}"},
+        {"empty date", "30/12/1899"},
+        {"double blank", "\\S  +\\S"},
+        {"post as stored", "VOCAL 1º|SUPLENTE 2º|PRESIDENTE/A"},
+    };
+    for (const auto &r : rules) {
+        const QRegularExpressionMatch m = QRegularExpression(r.pattern).match(text);
+        if (m.hasMatch())
+            return QString("%1: \"%2\"").arg(r.what, text.mid(qMax(0, int(m.capturedStart()) - 30), 70));
+    }
+    return QString();
+}
+
+} // namespace
+
+// Every delivered letter for every kind of member, with the optional data present and
+// empty, reads as a finished letter: the merged .docx's text, and its PDF's when LibreOffice
+// is installed.
+void TestDocx::deliveredLetters_data()
+{
+    QTest::addColumn<QString>("templ");
+    QTest::addColumn<bool>("optional");
+    QTest::addColumn<QStringList>("wanted"); // in every letter; %post, %o/a and %sr by member
+    const QStringList templates = {documents::AppointmentTemplate(), documents::JudgeTemplate(),
+                                   documents::ClaimTemplate(), documents::BlankTemplate()};
+    const QList<QStringList> wanted = {
+        {"%sr LUIS|ANA GARCÍA NÚÑEZ", "designad%o/a para el cargo de %post de la mesa %mesa de la "
+                                      "sección 001 del distrito 01",
+         "ACUSE DE RECIBO", "nombramiento para el cargo de %post de la mesa %mesa",
+         "COLEGIO PÚBLICO CERVANTES", "\nEl Alcalde / La Alcaldesa\n", "Junta Electoral de Zona de Sevilla"},
+        {"Cargo: %post\n", "Mesa: mesa %mesa de la sección 001 del distrito 01\n",
+         "Nombre y apellidos: LUIS|ANA GARCÍA NÚÑEZ\n", "(COPIA)",
+         "\nAnte mí, el Secretario / la Secretaria\n"},
+        {"con domicilio en CALLE REAL 5", "inscrit%o/a en la mesa %mesa de la sección 001 del distrito 01",
+         "EXPONE", "SOLICITA", "Firma de la persona interesada"},
+        {"%sr LUIS|ANA GARCÍA NÚÑEZ\nCALLE REAL 5", "41701 DOS HERMANAS\n", "En Dos Hermanas, a "},
+    };
+    for (int t = 0; t < templates.size(); ++t) {
+        for (bool optional : {true, false}) {
+            QTest::addRow("%s, optional data %s", qPrintable(templates[t]),
+                          optional ? "present" : "empty")
+                << templates[t] << optional << wanted[t];
+        }
+    }
+}
+
+void TestDocx::deliveredLetters()
+{
+    QFETCH(QString, templ);
+    QFETCH(bool, optional);
+    QFETCH(QStringList, wanted);
+    Folder f(false);
+    QVariantMap general = FullGeneralData();
+    if (!optional) {
+        for (const QString &k : kOptionalGeneral)
+            general[k] = QString();
+    }
+    stations::WriteGeneralData(f.store->db(), general);
+    AddLetterMembers(*f.store, optional);
+    ModelRequest req;
+    req.model = templ == documents::AppointmentTemplate() ? 1
+                : templ == documents::JudgeTemplate()     ? 2
+                                                          : 3;
+    req.templateField = templ;
+    f.ui.answers = {true}; // the question about the missing general data
+    MergeResult merged;
+    const QString out = documents::PrintModel(*f.store, f.ui, f.engine, req, &merged);
+    QVERIFY2(!out.isEmpty(), qPrintable(f.ui.texts().join('\n')));
+    QCOMPARE(merged.letters, kMembers.size());
+
+    const QStringList letters = LetterTexts(out);
+    QCOMPARE(letters.size(), kMembers.size());
+    for (int i = 0; i < letters.size(); ++i) {
+        const LetterMember &m = kMembers[i];
+        const QString &text = letters[i];
+        const QString fault = Faults(text);
+        QVERIFY2(fault.isEmpty(), qPrintable(m.post + ": " + fault));
+        const bool woman = m.sexo == "M";
+        for (QString w : wanted) {
+            w.replace("%post", m.post)
+                .replace("%mesa", QString(QChar('A' + i)))
+                .replace("%o/a", woman ? "a" : "o")
+                .replace("%sr", woman ? "Sra. Dª" : "Sr. D.")
+                .replace("LUIS|ANA", woman ? "ANA" : "LUIS");
+            QVERIFY2(text.contains(w), qPrintable(m.post + ": \"" + w + "\" not in:\n" + text));
+        }
+        // Optional parts appear only with their data; signatures name one person a line.
+        QCOMPARE(text.contains("teléfono 955000000"),
+                 optional && templ == documents::AppointmentTemplate());
+        QVERIFY(!text.contains("teléfono ,") && !text.contains("horario de atención: ."));
+        if (templ == documents::JudgeTemplate()) {
+            QVERIFY(text.contains(optional ? "\nSr./Sra. Juez de Paz de Dos Hermanas\n"
+                                           : "\nSr./Sra. Juez\n"));
+            QVERIFY(text.contains(optional ? "\nFdo.: María Pérez Núñez\n" : "\nFdo.:\n"));
+            QCOMPARE(text.contains("\nFdo.: José Ibáñez Ruiz\n"), optional);
+        }
+    }
+
+    if (docx::SofficePath().isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        return; // the PDF is read where LibreOffice and pdftotext are installed
+    req.documentPath = f.dir.filePath("cartas.pdf");
+    f.ui.answers = {true};
+    QCOMPARE(documents::PrintModel(*f.store, f.ui, f.engine, req, &merged), req.documentPath);
+    QProcess p;
+    p.start("pdftotext", {req.documentPath, "-"});
+    QVERIFY(p.waitForFinished(60000));
+    const QString pdf = QString::fromUtf8(p.readAllStandardOutput());
+    const QString fault = Faults(pdf);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    for (const LetterMember &m : kMembers) {
+        if (req.model < 3)
+            QVERIFY2(pdf.contains(m.post), qPrintable(m.post));
+    }
+    QCOMPARE(merged.pages, int(pdf.count('\f')));
+}
+
+// Before merging, the general data the template uses and that are empty are named in one
+// question; No merges nothing.
+void TestDocx::missingGeneralData()
+{
+    Folder f;
+    QVariantMap general = FullGeneralData();
+    general["NOMBREALCALDE"] = "";
+    general["TELEFONOJUNTAE"] = "";
+    general["SRJUEZ"] = "";
+    stations::WriteGeneralData(f.store->db(), general);
+    ModelRequest req;
+    req.model = 1; // the appointment: uses the mayor and the board's telephone, not the judge
+    QVERIFY(documents::PrintModel(*f.store, f.ui, f.engine, req).isEmpty());
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages[0].kind, "ask");
+    QCOMPARE(f.ui.messages[0].text,
+             "Faltan estos datos generales, que la carta usa: nombre del alcalde, teléfono de la "
+             "junta electoral. ¿Desea seguir?");
+    QVERIFY(!QDir(f.dir.filePath("Documentos")).exists() ||
+            QDir(f.dir.filePath("Documentos")).isEmpty());
+    f.ui.clear();
+    f.ui.answers = {true};
+    QVERIFY(!documents::PrintModel(*f.store, f.ui, f.engine, req).isEmpty());
+    QCOMPARE(f.ui.messages.size(), 1);
 }
 
 void TestDocx::pdfPages()

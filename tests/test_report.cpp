@@ -5,6 +5,7 @@
 #include "draw/DrawProof.h"
 #include "report/CompositionReport.h"
 #include "report/ReportLayout.h"
+#include "report/ReportDefinition.h"
 #include "report/ReportPaint.h"
 #include "report/ReportTexts.h"
 #include "stations/GeneralData.h"
@@ -240,6 +241,74 @@ private Q_SLOTS:
         QCOMPARE(layout.pageCount(), 2);
     }
 
+    // The longest texts of the report stay whole inside their boxes at every zoom of the
+    // preview (83 %, 100 %, 118 %, ...) and on paper: a text wider than its box is narrowed,
+    // never cut at the box's edge.
+    void textsStayInTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("widthMm");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("paddingMm");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("1st substitute of the president")
+            << report::PostText("S", 1, "P", 1) << 46.8 << 7.0 << 0.6 << false;
+        QTest::newRow("2nd substitute of the 1st vocal")
+            << report::PostText("S", 2, "V", 1) << 46.8 << 7.0 << 0.6 << false;
+        QTest::newRow("elector number heading") << "NºELECTOR" << 16.9 << 8.0 << 0.8 << false;
+        QTest::newRow("long surname") << "FERNÁNDEZ DE CÓRDOBA-MONTMORENCY" << 41.0 << 7.0 << 0.6
+                                      << true;
+    }
+    void textsStayInTheirBoxes()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, widthMm);
+        QFETCH(double, points);
+        QFETCH(double, paddingMm);
+        QFETCH(bool, bold);
+        ReportDefinition def;
+        def.pageMm = QSizeF(widthMm + 4, 14);
+        def.listing.detail.name = "detalle";
+        def.listing.detail.heightMm = 10;
+        ReportItem &item = def.listing.detail.add({2, 0, widthMm, 9.26}, text,
+                                                  ReportFont{"Arial", points, bold});
+        item.paddingMm = paddingMm;
+        MemberListSource src;
+        src.station("01", "001A", "A", 0, 0, 0);
+        ReportLayout layout(def, src);
+        layout.advance();
+        for (double zoom : {0.83, 1.0, 1.18, 1.5, 2.0, 600 / 96.0}) {
+            const double pxPerMm = 96 / 25.4 * zoom;
+            QImage image(int((widthMm + 4) * pxPerMm) + 2, int(14 * pxPerMm) + 2,
+                         QImage::Format_RGB32);
+            image.setDotsPerMeterX(3780);
+            image.setDotsPerMeterY(3780);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                report::PaintPage(p, layout, 0, QPointF(0, 0), pxPerMm);
+            }
+            int first = image.width(), last = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 160) {
+                        first = qMin(first, x);
+                        last = qMax(last, x);
+                    }
+            const double left = (2 + paddingMm) * pxPerMm;
+            const double right = (2 + widthMm - paddingMm) * pxPerMm;
+            // Ink stops short of the box's right edge: nothing was cut there.
+            QVERIFY2(last >= 0 && last < int(right) - 1,
+                     qPrintable(QString("zoom %1: ink to %2, box ends at %3")
+                                    .arg(zoom).arg(last).arg(right)));
+            QVERIFY(first >= int(left) - 1);
+            // Narrowed, not shrunk to nothing: the text still fills most of its box.
+            QVERIFY(last - first > 0.5 * (right - left));
+        }
+    }
+
     // Painting draws the page's texts and frames (not a blank page).
     void paintsOnAnImage()
     {
@@ -272,6 +341,8 @@ private Q_SLOTS:
             << QStringList{"--sec1", "001A", "--sec2", "001a"} << QStringList{"001A A", "001A B"};
         QTest::newRow("one district")
             << QStringList{"--dt1", "2", "--dt2", "2"} << QStringList{"002B A"};
+        QTest::newRow("sections typed without subsection")
+            << QStringList{"--sec1", "001", "--sec2", "002"} << QStringList{"001A A", "001A B"};
     }
     void pdfFromCommandLine()
     {
@@ -290,7 +361,9 @@ private Q_SLOTS:
         QVERIFY2(info.contains(
                      QRegularExpression("Page size: +84[12][.\\d]* x 595[.\\d]* pts \\(A4\\)")),
                  qPrintable(info));
-        QVERIFY(info.contains("ppECG75"));
+        QVERIFY2(info.contains(QRegularExpression("Title: +Composición de las mesas\n")),
+                 qPrintable(info));
+        QVERIFY(!info.contains("reservas"));
         const QStringList pages = pdfPages(pdf);
         QCOMPARE(pages.size(), 2 * stations.size());
         for (int p = 0; p < pages.size(); ++p) {
@@ -330,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(r.rc, 1);
         QVERIFY(r.err.contains("No existen personas que cumplan las condiciones indicadas"));
         QVERIFY(!QFile::exists(pdf));
-        r = RunCli({"--data", data, "report", "--draw", "2", "--pdf", pdf});
+        r = RunCli({"--data", data, "report", "--draw", "3", "--pdf", pdf});
         QCOMPARE(r.rc, 1);
         const QString bad = dir.path() + "/no/such/folder/n2.pdf";
         r = RunCli({"--data", data, "report", "--pdf", bad});
@@ -338,6 +411,35 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(bad), qPrintable(r.err));
         QCOMPARE(RunCli({"--data", data, "report"}).rc, 2);
         QCOMPARE(RunCli({"--data", data, "report", "--dt1", "100", "--pdf", pdf}).rc, 2);
+    }
+
+    // A reserve draw's report says which draw it is, in the PDF's title and on every page;
+    // without --draw the report is the main draw's. Its section typed as "003" is "003 ".
+    void reserveDrawNamed()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.path() + "/prog";
+        fillFolder(data);
+        const QString pdf = dir.path() + "/n2.pdf";
+        Run r = RunCli(
+            {"--data", data, "report", "--draw", "2", "--sec1", "003", "--sec2", "003", "--pdf", pdf});
+        QVERIFY2(r.rc == 0, qPrintable(r.err));
+        QVERIFY(tool("pdfinfo", {pdf}).contains(
+            QRegularExpression("Title: +Composición de las mesas - Sorteo de reservas nº 2\n")));
+        QStringList pages = pdfPages(pdf);
+        QCOMPARE(pages.size(), 2);
+        for (const QString &page : pages) {
+            QVERIFY2(page.contains("COMUNICACIÓN DE LA COMPOSICIÓN DE LAS MESAS - SORTEO DE "
+                                   "RESERVAS Nº 2"),
+                     qPrintable(page));
+            QVERIFY(page.contains("RESERVA-UNO"));
+        }
+        r = RunCli({"--data", data, "report", "--pdf", pdf});
+        QVERIFY2(r.rc == 0, qPrintable(r.err));
+        pages = pdfPages(pdf);
+        QCOMPARE(pages.size(), 6);
+        for (const QString &page : pages)
+            QVERIFY(!page.contains("RESERVA") && !page.contains("reserva"));
     }
 
     // The record of a draw: what it states, checked in the PDF's text, for a draw recorded
@@ -423,9 +525,9 @@ private Q_SLOTS:
         QVERIFY(RunCli({"--data", data, "audit"}).out.contains("modelo: Acta del sorteo"));
 
         const QString none = dir.path() + "/none.pdf";
-        r = RunCli({"--data", data, "draw-record", "--draw", "2", "--pdf", none});
+        r = RunCli({"--data", data, "draw-record", "--draw", "3", "--pdf", none});
         QCOMPARE(r.rc, 1);
-        QVERIFY(r.err.contains("NO EXISTE EL SORTEO NÚMERO 2"));
+        QVERIFY(r.err.contains("NO EXISTE EL SORTEO NÚMERO 3"));
         QVERIFY(!QFile::exists(none));
         QCOMPARE(RunCli({"--data", data, "draw-record", "--pdf", none}).rc, 2);
     }
@@ -471,6 +573,10 @@ private:
                      {"dom1", QStringLiteral("CALLE MAYOR %1").arg(n)},
                      {"dom2", n % 2 ? QStringLiteral("2º IZQ") : QString()}});
         }
+        // A reserve draw: one member, in a section without subsection.
+        db.exec(QStringLiteral("INSERT INTO result (DISTRITO,SECCION,MESA,PV,AB,ORPV,ORTS,TS,"
+                               "NUMSORTEO,ORDENCARGA,APELLIDO1,NOMBRE) VALUES ('01','003 ','A',"
+                               "'P','A',1,1,'T',2,99,'RESERVA-UNO','LUIS')"));
         store.close();
     }
 };

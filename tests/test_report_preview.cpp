@@ -6,9 +6,14 @@
 #include "ui/documents/ReportPageView.h"
 #include "ui/documents/TVRBPrev.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QWheelEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -113,6 +118,59 @@ private Q_SLOTS:
         b100->click();
         QCOMPARE(sizer->value(), 100);
         delete w;
+    }
+
+    // Ctrl with the wheel zooms in steps of ten and releases the zoom buttons; the wheel
+    // alone scrolls.
+    void wheelZoom()
+    {
+        QPointer<TVRBPrev> w = open(3);
+        QTRY_VERIFY(!w->isGenerating());
+        auto *sizer = w->findChild<QSpinBox *>(QStringLiteral("Sizer"));
+        QWidget *viewport = w->view()->viewport();
+        const auto wheel = [viewport](int delta, Qt::KeyboardModifiers mods) {
+            const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+            QWheelEvent e(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, mods, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &e);
+        };
+        wheel(120, Qt::NoModifier);
+        QCOMPARE(sizer->value(), 100);
+        wheel(120, Qt::ControlModifier);
+        QCOMPARE(sizer->value(), 110);
+        QCOMPARE(w->view()->zoomPercent(), 110);
+        QVERIFY(!button(w, "spbPreview100Percent")->isChecked());
+        wheel(-240, Qt::ControlModifier);
+        QCOMPARE(sizer->value(), 90);
+        wheel(60, Qt::ControlModifier); // half a notch: nothing yet
+        QCOMPARE(sizer->value(), 90);
+        wheel(60, Qt::ControlModifier);
+        QCOMPARE(sizer->value(), 100);
+        delete w;
+    }
+
+    // A reserve draw's report says which draw it is in the caption and the file offered
+    // when printed to a file; the main draw's does not. That file is in the documents folder.
+    void reserveDrawCaption()
+    {
+        for (int draw : {1, 2}) {
+            QPointer<TVRBPrev> w = TVRBPrev::Open(report::CompositionReport({}, draw),
+                                                  stations(1), nullptr);
+            const QString file = ui::PrintFileDefault(w->layout().definition());
+            if (draw == 1) {
+                QCOMPARE(w->windowTitle(), QStringLiteral("Vista Previa"));
+                QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("Composición de las mesas.pdf"));
+            } else {
+                QCOMPARE(w->windowTitle(), QStringLiteral("Vista Previa - Sorteo de reservas nº 2"));
+                QCOMPARE(QFileInfo(file).fileName(),
+                         QStringLiteral("Composición de las mesas - Sorteo de reservas nº 2.pdf"));
+            }
+            const QString documents =
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            QCOMPARE(QFileInfo(file).absolutePath(),
+                     QFileInfo(documents).isDir() ? documents : QDir::homePath());
+            delete w;
+        }
     }
 
     // The page buttons and the page box (Enter jumps; a number out of range goes to the

@@ -61,7 +61,8 @@ const CliCommand kCommands[] = {
     {"incidents", "incidents                 incidencias del último sorteo", cli::CmdIncidents},
     {"report",
      "report [--draw N] [--dt1 N --dt2 N --sec1 S --sec2 S] --pdf FICHERO\n"
-     "                            composición de las mesas (N.2) en PDF",
+     "                            composición de las mesas (N.2) en PDF (sin --draw, la del\n"
+     "                            sorteo principal)",
      cli::CmdReport, true},
     {"draw-record", "draw-record --draw N --pdf FICHERO  acta del sorteo en PDF",
      cli::CmdDrawRecord, true},
@@ -73,7 +74,9 @@ const CliCommand kCommands[] = {
     {"documents",
      "documents --model 1|2|3 [--template F] [--draw N] [--dt1 N --dt2 N --sec1 S --sec2 S\n"
      "          --pv 0|1|2 --subst-from FECHA --subst-to FECHA] [--out F.docx|F.pdf]\n"
-     "          [--fusion-only]       escribe Fusion.txt y combina las cartas del sorteo",
+     "          [--fusion-only] [--yes]  escribe Fusion.txt y combina las cartas del sorteo\n"
+     "                            (sin --yes no sigue si faltan datos generales que la\n"
+     "                            carta usa)",
      cli::CmdDocuments},
     {"maintain", "maintain                  mantenimiento de ficheros (compacta las tablas y\n"
                  "                            reconstruye sus claves e índices)",

@@ -84,12 +84,16 @@ int cli::CmdDocuments(CliContext &ctx)
     if (!store)
         return 1;
     DocxMergeEngine engine;
-    const QString written = documents::PrintModel(*store, ctx.ui, engine, request);
+    MergeResult merged;
+    const QString written = documents::PrintModel(*store, ctx.ui, engine, request, &merged);
     if (written.isEmpty())
         return 1;
-    if (request.fusionOnly)
+    if (request.fusionOnly) {
         ctx.out << "Fichero de fusión: " << QDir::toNativeSeparators(written) << "\n";
-    else
-        ctx.out << "Documento: " << QDir::toNativeSeparators(written) << "\n";
+    } else {
+        ctx.out << "Documento: " << QDir::toNativeSeparators(written) << "\n"
+                << "Cartas: " << merged.letters << "\n"
+                << "Páginas: " << merged.pages << "\n";
+    }
     return 0;
 }

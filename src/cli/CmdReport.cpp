@@ -17,8 +17,7 @@
 
 int cli::CmdReport(CliContext &ctx)
 {
-    MemberFilter filter;
-    filter.numsorteo = 0;
+    MemberFilter filter; // the main draw unless --draw says otherwise
     filter.applyRole = false;
     QString pdf;
     for (int i = 0; i < ctx.args.size(); ++i) {
@@ -52,11 +51,9 @@ int cli::CmdReport(CliContext &ctx)
     if (!store)
         return 1;
     Database &db = store->db();
-    if (filter.numsorteo == 0)
-        filter.numsorteo =
-            int(db.scalar(QStringLiteral("SELECT MAX(numsorteo) FROM result")).toLongLong());
     StatementSource source(documents::SelectMembers(db, filter, MemberOrder::Report));
-    ReportLayout layout(report::CompositionReport(stations::ReadGeneralData(db)), source);
+    ReportLayout layout(report::CompositionReport(stations::ReadGeneralData(db), filter.numsorteo),
+                        source);
     layout.advance(1);
     if (layout.rows().size() == 0) {
         ctx.ui.warn(documents::text::EmptySelectionTitle(), documents::text::EmptySelection());

@@ -21,11 +21,12 @@ QStringList MergeFieldNames()
     return names;
 }
 
-// Builds the table, checks the template, writes Fusion.txt and merges. Empty after a message.
-QString MergeRows(Store &store, Interaction &ui, MergeEngine &engine, Statement &rows,
+// Builds the table, checks the template, asks about missing general data, writes Fusion.txt
+// and merges. An empty path after a message or a No.
+MergeResult MergeRows(Store &store, Interaction &ui, MergeEngine &engine, Statement &rows,
                   const QString &sourceKind, const QString &templatePath,
                   const MergeRequest &base, const MergeSettings &settings, bool warnWhenEmpty,
-                  bool fusionOnly = false)
+                  bool fusionOnly = false, int draw = 1)
 {
     using namespace documents;
     const MergeTableFile table =
@@ -33,26 +34,33 @@ QString MergeRows(Store &store, Interaction &ui, MergeEngine &engine, Statement 
     if (table.records == 0) {
         if (warnWhenEmpty)
             ui.warn(text::EmptySelectionTitle(), text::EmptySelection());
-        return QString();
+        return {};
     }
     const QString fusion = QDir(store.folder()).filePath(FusionFileName());
     if (fusionOnly) {
         WriteFusionFile(table.path, fusion);
-        return fusion;
+        return {fusion, int(table.records), 0};
     }
     const QStringList unknown = engine.unknownFields(templatePath, MergeFieldNames());
     if (!unknown.isEmpty()) {
         ui.error(text::MergeTitle(),
                  text::UnknownFields(QFileInfo(templatePath).fileName(), unknown));
-        return QString();
+        return {};
     }
+    const QStringList missing =
+        MissingGeneralData(table.path, engine.fieldNames(templatePath));
+    if (!missing.isEmpty() && !ui.ask(text::MergeTitle(), text::MissingGeneralData(missing)))
+        return {};
     WriteFusionFile(table.path, fusion);
     MergeRequest request = base;
     request.templatePath = templatePath;
     request.dataPath = fusion;
+    if (draw != 1)
+        request.title = QFileInfo(templatePath).completeBaseName() + QStringLiteral(" - ") +
+                        DrawNote(draw);
     if (request.documentPath.isEmpty() && request.output == MergeOutput::Preview)
         request.documentPath =
-            PreviewPath(store.folder(), QFileInfo(templatePath).fileName(), settings.now);
+            PreviewPath(store.folder(), QFileInfo(templatePath).fileName(), settings.now, draw);
     return engine.merge(request);
 }
 
@@ -68,7 +76,18 @@ template <typename F> QString Guarded(Interaction &ui, F &&work)
     return QString();
 }
 
+void Keep(MergeResult *out, const MergeResult &result)
+{
+    if (out)
+        *out = result;
+}
+
 } // namespace
+
+QString documents::IndividualPrintPreset(const QString &sourceKind)
+{
+    return sourceKind == SourceResult() ? QString() : ClaimTemplate();
+}
 
 QString documents::TemplatePath(const QString &folder, const QString &field)
 {
@@ -80,14 +99,21 @@ QString documents::TemplatePath(const QString &folder, const QString &field)
     return QDir(folder).filePath(TemplatesFolderName() + QLatin1Char('/') + name);
 }
 
+QString documents::DrawNote(int draw)
+{
+    return draw == 1 ? QString() : QStringLiteral("sorteo de reservas nº %1").arg(draw);
+}
+
 QString documents::PreviewPath(const QString &folder, const QString &templateName,
-                               const QDateTime &now)
+                               const QDateTime &now, int draw)
 {
     QDir dir(folder);
     dir.mkpath(DocumentsFolderName());
     dir.cd(DocumentsFolderName());
-    const QString base = QFileInfo(templateName).completeBaseName() + QLatin1Char(' ') +
-                         now.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    QString base = QFileInfo(templateName).completeBaseName();
+    if (draw != 1)
+        base += QStringLiteral(" - ") + DrawNote(draw);
+    base += QLatin1Char(' ') + now.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString path = dir.filePath(base + QStringLiteral(".docx"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.filePath(base + QStringLiteral(" (%1).docx").arg(n));
@@ -123,8 +149,9 @@ QStringList auditLines(int model, const QString &templatePath, const MemberFilte
 } // namespace
 
 QString documents::PrintModel(Store &store, Interaction &ui, MergeEngine &engine,
-                              const ModelRequest &request)
+                              const ModelRequest &request, MergeResult *result)
 {
+    Keep(result, {});
     return Guarded(ui, [&]() -> QString {
         QString templatePath;
         if (request.model == 3) {
@@ -152,9 +179,11 @@ QString documents::PrintModel(Store &store, Interaction &ui, MergeEngine &engine
         store::AuditBegin(store.folder(), store::audit::Document(),
                           auditLines(request.model, templatePath, filter, count,
                                      request.documentPath));
-        const QString written = MergeRows(store, ui, engine, rows, SourceResult(),
-                                          templatePath, base, request.settings, true,
-                                          request.fusionOnly);
+        const MergeResult merged = MergeRows(store, ui, engine, rows, SourceResult(),
+                                             templatePath, base, request.settings, true,
+                                             request.fusionOnly, filter.numsorteo);
+        Keep(result, merged);
+        const QString written = merged.path;
         store::AuditRecord(store.folder(), ui, store::audit::Document(),
                            auditLines(request.model, templatePath, filter, count, written),
                            written.isEmpty() ? store::audit::Failed() : store::audit::Done());
@@ -165,8 +194,9 @@ QString documents::PrintModel(Store &store, Interaction &ui, MergeEngine &engine
 QString documents::PrintIndividual(Store &store, Interaction &ui, MergeEngine &engine,
                                    const QString &sourceKind, qint64 ordencarga, int numsorteo,
                                    const QString &templateField, const QString &documentPath,
-                                   const MergeSettings &settings)
+                                   const MergeSettings &settings, MergeResult *result)
 {
+    Keep(result, {});
     return Guarded(ui, [&]() -> QString {
         const QString templatePath = TemplatePath(store.folder(), templateField);
         if (templatePath.isEmpty() || !QFileInfo(templatePath).isFile()) {
@@ -200,8 +230,11 @@ QString documents::PrintIndividual(Store &store, Interaction &ui, MergeEngine &e
                                     QDir::toNativeSeparators(document))};
         };
         store::AuditBegin(store.folder(), store::audit::Document(), lines(documentPath));
-        const QString written = MergeRows(store, ui, engine, rows, sourceKind, templatePath,
-                                          base, settings, false);
+        const int draw = sourceKind == SourceResult() ? numsorteo : 1;
+        const MergeResult merged = MergeRows(store, ui, engine, rows, sourceKind, templatePath,
+                                             base, settings, false, false, draw);
+        Keep(result, merged);
+        const QString written = merged.path;
         store::AuditRecord(store.folder(), ui, store::audit::Document(), lines(written),
                            written.isEmpty() ? store::audit::Failed() : store::audit::Done());
         return written;

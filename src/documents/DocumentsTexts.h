@@ -52,6 +52,23 @@ inline QString UnknownFields(const QString &templateName, const QStringList &nam
            QStringLiteral("\" CONTIENE CAMPOS DE COMBINACIÓN DESCONOCIDOS: ") +
            names.join(QStringLiteral(", ")) + QStringLiteral(". NO SE PUEDE PROCESAR");
 }
+inline QString MissingGeneralData(const QStringList &words)
+{
+    return QStringLiteral("Faltan estos datos generales, que la carta usa: ") +
+           words.join(QStringLiteral(", ")) + QStringLiteral(". ¿Desea seguir?");
+}
+// A merged document: where it is and what it holds.
+inline QString DocumentWrittenTitle()
+{
+    return QStringLiteral("Documento preparado");
+}
+inline QString DocumentWritten(const QString &path, int letters, int pages)
+{
+    return QStringLiteral("El documento está en:\n%1\n\nCartas: %2. Páginas: %3.")
+        .arg(path)
+        .arg(letters)
+        .arg(pages);
+}
 inline QString FusionNotWritable(const QString &path, const QString &cause)
 {
     return QStringLiteral("NO SE PUEDE ESCRIBIR EL FICHERO DE FUSIÓN \"") + path +

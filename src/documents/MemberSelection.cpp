@@ -1,5 +1,6 @@
 #include "documents/MemberSelection.h"
 
+#include "stations/Stations.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 
@@ -54,8 +55,8 @@ QVariantMap documents::MemberSelectionParams(const MemberFilter &f)
     QVariantMap p{{QStringLiteral("numsorteo"), f.numsorteo},
                   {QStringLiteral("dt1"), TwoDigits(f.dt1)},
                   {QStringLiteral("dt2"), TwoDigits(f.dt2)},
-                  {QStringLiteral("sec1"), f.sec1},
-                  {QStringLiteral("sec2"), f.sec2}};
+                  {QStringLiteral("sec1"), stations::SectionCode(f.sec1)},
+                  {QStringLiteral("sec2"), stations::SectionCode(f.sec2)}};
     if (f.onlySubstitutions) {
         if (f.substFrom.isValid())
             p.insert(QStringLiteral("fsustitucion1"), f.substFrom);

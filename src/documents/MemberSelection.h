@@ -11,7 +11,9 @@
 //   titulares of a station before its substitutes and then presidents before vocales, as the
 //   communication report lists them.
 // - District range: whole numbers sent as two-digit texts ("05"); section range: the texts as
-//   typed, compared as text ("    " to "999Z" takes every section); both bounds inclusive.
+//   typed, brought to the stored four-character form by stations::SectionCode (the rule of the
+//   stations page: "001" is "001 ") and compared as text ("    " to "999Z" takes every
+//   section); both bounds inclusive.
 // - Role filter (`pv`) 1 keeps presidents and their substitutes, 2 vocales and theirs, 0 all.
 //   It applies only when `applyRole` is set (the letters; the report ignores it).
 // - Substitution dates: only with `onlySubstitutions`; members without a substitution date are

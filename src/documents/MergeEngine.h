@@ -22,6 +22,19 @@ struct MergeRequest
     // empty path means a temporary file.
     QString documentPath;
     QString printer; // Print: the printer's name; empty for the default printer
+    // The merged document's title (its properties, and the title of a PDF made from it);
+    // empty: none.
+    QString title;
+};
+
+// What a merge wrote: the document, its letters (one per merge record) and its pages (counted
+// in a PDF; for a .docx the pages of one letter's explicit page breaks times the letters, as
+// the text flows in the word processor may add more).
+struct MergeResult
+{
+    QString path;
+    int letters = 0;
+    int pages = 0;
 };
 
 class MergeEngine
@@ -33,7 +46,9 @@ public:
     // template cannot be read.
     virtual QStringList unknownFields(const QString &templatePath,
                                       const QStringList &dataFields) = 0;
-    // Runs the merge; returns the path of the document written. Throws DocumentsError with the
-    // Spanish message of what failed.
-    virtual QString merge(const MergeRequest &request) = 0;
+    // The merge field names the template uses (nested ones included), each once, in the order
+    // they first appear. Throws DocumentsError when the template cannot be read.
+    virtual QStringList fieldNames(const QString &templatePath) = 0;
+    // Runs the merge. Throws DocumentsError with the Spanish message of what failed.
+    virtual MergeResult merge(const MergeRequest &request) = 0;
 };

@@ -360,3 +360,66 @@ QList<QStringList> documents::ReadMergeTable(const QString &path)
     }
     return records;
 }
+
+const QList<GeneralMergeField> &documents::GeneralMergeFields()
+{
+    static const QList<GeneralMergeField> fields = {
+        {QStringLiteral("NOMBREAYTO"), QStringLiteral("nombre del organismo")},
+        {QStringLiteral("DOMICILIOAYTO"), QStringLiteral("dirección del organismo")},
+        {QStringLiteral("CODIGOPOSTALAYTO"), QStringLiteral("código postal del organismo")},
+        {QStringLiteral("MUNICIPIOAYTO"), QStringLiteral("municipio")},
+        {QStringLiteral("PROVINCIAAYTO"), QStringLiteral("provincia")},
+        {QStringLiteral("PROVINCIAELECTOR"), QStringLiteral("provincia")},
+        {QStringLiteral("TELEFONOAYTO"), QStringLiteral("teléfono del organismo")},
+        {QStringLiteral("ALCALDE"), QStringLiteral("nombre del alcalde")},
+        {QStringLiteral("SECRETARIO"), QStringLiteral("nombre del secretario")},
+        {QStringLiteral("SRJUEZ"), QStringLiteral("juez (de paz o de 1ª instancia)")},
+        {QStringLiteral("SRJUEZLUGAR"), QStringLiteral("localidad del juez")},
+        {QStringLiteral("JUNTAELECTORALDEZONA"), QStringLiteral("junta electoral de zona")},
+        {QStringLiteral("DOMICILIOJUNTAE"), QStringLiteral("dirección de la junta electoral")},
+        {QStringLiteral("TELEFONOJUNTAE"), QStringLiteral("teléfono de la junta electoral")},
+        {QStringLiteral("FAXJUNTAE"), QStringLiteral("fax de la junta electoral")},
+        {QStringLiteral("HORARIOJUNTAE"), QStringLiteral("horario de la junta electoral")},
+        {QStringLiteral("CIRCUNSCRIPCION"), QStringLiteral("circunscripción electoral")},
+        {QStringLiteral("TIPOELECCIONES"), QStringLiteral("tipo de elecciones")},
+        {QStringLiteral("TIPOELECCIONES_LARGO"), QStringLiteral("tipo de elecciones largo")},
+        {QStringLiteral("FECHAELECTORAL"), QStringLiteral("fecha de las elecciones")},
+        {QStringLiteral("FECHASORTEO"), QStringLiteral("fecha del sorteo")},
+        {QStringLiteral("HORASORTEO"), QStringLiteral("hora del sorteo")},
+        {QStringLiteral("OTROUSO1"), QStringLiteral("variable para otros usos")},
+    };
+    return fields;
+}
+
+QStringList documents::MissingGeneralData(const QString &path, const QStringList &used)
+{
+    const QList<QStringList> first = [&path] {
+        Database table;
+        table.open(path);
+        Statement st = table.prepare(QStringLiteral("SELECT * FROM tm ORDER BY rowid LIMIT 1"));
+        QList<QStringList> rows;
+        if (st.step()) {
+            QStringList r;
+            for (int i = 0; i < st.columnCount(); ++i)
+                r << st.text(i);
+            rows << r;
+        }
+        return rows;
+    }();
+    QStringList missing;
+    if (first.isEmpty())
+        return missing;
+    const QList<MergeField> &fields = MergeFields();
+    for (const GeneralMergeField &g : GeneralMergeFields()) {
+        bool usedHere = false;
+        for (const QString &u : used)
+            usedHere = usedHere || u.compare(g.field, Qt::CaseInsensitive) == 0;
+        if (!usedHere || missing.contains(g.words))
+            continue;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (fields[i].name == g.field && util::IsBlank(first[0].value(i)))
+                missing << g.words;
+        }
+    }
+    return missing;
+}

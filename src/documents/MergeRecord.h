@@ -33,6 +33,13 @@ struct MergeSettings
     std::function<QString(const QString &kind, const QString &identifier)> mask;
 };
 
+// A merge field that comes from the general data, and the words that name it to the user.
+struct GeneralMergeField
+{
+    QString field;
+    QString words;
+};
+
 struct MergeTableFile
 {
     QString path; // full path of the "TM_<hex>.MES" file
@@ -67,5 +74,14 @@ MergeTableFile BuildMergeTable(Database &db, Statement &rows, const QString &sou
 
 // The records of a merge table, in order, each with the 90 values.
 QList<QStringList> ReadMergeTable(const QString &path);
+
+// The merge fields that come from the general data (the same in every record), with the words
+// that name them to the user ("nombre del alcalde").
+const QList<GeneralMergeField> &GeneralMergeFields();
+
+// Of the merge fields `used` by a template (any case), the words of those from the general
+// data that are empty in the merge table at `path` (and so in all of its records), in the
+// order of GeneralMergeFields. Empty when the table has no record.
+QStringList MissingGeneralData(const QString &path, const QStringList &used);
 
 } // namespace documents

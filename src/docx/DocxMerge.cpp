@@ -26,24 +26,170 @@ std::string Marker(char kind, int arg = 0)
     return std::string(kOpen) + kind + std::to_string(arg) + kClose;
 }
 
-struct FieldSpec
+// A field as the template holds it: a merge field, an IF field (its operands and texts may
+// hold further fields) or another field, which is left as it stands.
+struct Node;
+using NodePtr = std::shared_ptr<const Node>;
+
+// A run of literal text and fields.
+struct Piece
 {
-    QString name;
-    QString switches; // the instruction after the name
+    QString text;
+    NodePtr field; // set: a field, not text
+};
+using Pieces = std::vector<Piece>;
+
+struct Node
+{
+    enum class Kind { Merge, If, Other };
+    Kind kind = Kind::Other;
+    QString name;     // Merge: the field name
+    QString switches; // Merge: the instruction after the name
+    Pieces left, right, whenTrue, whenFalse; // If
+    QString op;                              // If: = <> < > <= >=
 };
 
+void AppendText(Pieces &pieces, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (!pieces.empty() && !pieces.back().field)
+        pieces.back().text += text;
+    else
+        pieces.push_back({text, nullptr});
+}
+
 // MERGEFIELD instruction: name and switches; an empty name when it is not a merge field.
-FieldSpec ParseInstruction(const QString &instruction)
+Node ParseMergeField(const QString &instruction)
 {
     static const QRegularExpression re(
         QStringLiteral("^\\s*MERGEFIELD\\s+(?:\"([^\"]*)\"|([^\\s\\\\]+))(.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = re.match(instruction);
+    Node node;
     if (!m.hasMatch())
-        return {};
-    QString name = m.captured(1).isNull() ? m.captured(2) : m.captured(1);
-    return {name.trimmed(), m.captured(3)};
+        return node;
+    node.kind = Node::Kind::Merge;
+    node.name = (m.captured(1).isNull() ? m.captured(2) : m.captured(1)).trimmed();
+    node.switches = m.captured(3);
+    if (node.name.isEmpty())
+        node.kind = Node::Kind::Other;
+    return node;
 }
+
+bool IsOperator(const QString &t)
+{
+    return t == QLatin1String("=") || t == QLatin1String("<>") || t == QLatin1String("<") ||
+           t == QLatin1String(">") || t == QLatin1String("<=") || t == QLatin1String(">=");
+}
+
+// The words of an instruction: blanks separate them, double quotes enclose a text with blanks
+// (and fields), a comparison operator is a word of its own also when written without blanks.
+std::vector<std::pair<Pieces, bool>> Words(const Pieces &instruction)
+{
+    std::vector<std::pair<Pieces, bool>> words; // the word, and whether it is an operator
+    Pieces word;
+    bool inWord = false, inQuotes = false, isOperator = false;
+    const auto finish = [&] {
+        if (inWord)
+            words.emplace_back(std::move(word), isOperator);
+        word.clear();
+        inWord = isOperator = false;
+    };
+    for (const Piece &p : instruction) {
+        if (p.field) {
+            if (isOperator)
+                finish();
+            word.push_back(p);
+            inWord = true;
+            continue;
+        }
+        for (QChar c : p.text) {
+            if (inQuotes) {
+                if (c == QLatin1Char('"'))
+                    inQuotes = false;
+                else
+                    AppendText(word, QString(c));
+            } else if (c.isSpace()) {
+                finish();
+            } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=')) {
+                if (!isOperator)
+                    finish();
+                AppendText(word, QString(c));
+                inWord = isOperator = true;
+            } else {
+                if (isOperator)
+                    finish();
+                if (c == QLatin1Char('"'))
+                    inQuotes = true;
+                else
+                    AppendText(word, QString(c));
+                inWord = true;
+            }
+        }
+    }
+    finish();
+    return words;
+}
+
+QString PlainText(const Pieces &pieces)
+{
+    QString t;
+    for (const Piece &p : pieces)
+        t += p.field ? QString() : p.text;
+    return t;
+}
+
+// The field of an instruction (its text and the fields nested in it).
+Node ParseField(const Pieces &instruction)
+{
+    bool nested = false;
+    for (const Piece &p : instruction)
+        nested = nested || p.field;
+    if (!nested) {
+        const Node merge = ParseMergeField(PlainText(instruction));
+        if (merge.kind == Node::Kind::Merge)
+            return merge;
+    }
+    auto words = Words(instruction);
+    Node node;
+    if (words.size() < 5 || words[0].first.size() != 1 || words[0].first[0].field ||
+        words[0].first[0].text.compare(QLatin1String("IF"), Qt::CaseInsensitive) != 0 ||
+        !words[2].second)
+        return node;
+    node.op = PlainText(words[2].first);
+    if (!IsOperator(node.op))
+        return node;
+    node.kind = Node::Kind::If;
+    node.left = words[1].first;
+    node.right = words[3].first;
+    node.whenTrue = words[4].first;
+    // A switch (\* MERGEFORMAT) is no false text.
+    if (words.size() > 5 && !PlainText(words[5].first).startsWith(QLatin1Char('\\')))
+        node.whenFalse = words[5].first;
+    return node;
+}
+
+// Every merge field name of a field, nested ones included, in order.
+void MergeNames(const Node &node, QStringList &names);
+void MergeNames(const Pieces &pieces, QStringList &names)
+{
+    for (const Piece &p : pieces) {
+        if (p.field)
+            MergeNames(*p.field, names);
+    }
+}
+void MergeNames(const Node &node, QStringList &names)
+{
+    if (node.kind == Node::Kind::Merge)
+        names << node.name;
+    MergeNames(node.left, names);
+    MergeNames(node.right, names);
+    MergeNames(node.whenTrue, names);
+    MergeNames(node.whenFalse, names);
+}
+
+using FieldSpec = NodePtr;
 
 QString Capitalised(const QString &word)
 {
@@ -227,14 +373,24 @@ private:
         t.append_child(pugi::node_pcdata).set_value(Marker('F', slot).c_str());
     }
 
+    // The field's merge names noted; false when it is no field the merge fills.
+    bool noteField(pugi::xml_node at, const Node &field)
+    {
+        if (field.kind == Node::Kind::Other)
+            return false;
+        QStringList names;
+        MergeNames(field, names);
+        for (const QString &n : names)
+            note(at, n);
+        return true;
+    }
+
     void simpleField(pugi::xml_node f)
     {
-        const FieldSpec spec =
-            ParseInstruction(QString::fromUtf8(f.attribute("w:instr").value()));
-        if (spec.name.isEmpty())
-            return;
-        note(f, spec.name);
-        if (!m_slots)
+        Pieces instruction;
+        AppendText(instruction, QString::fromUtf8(f.attribute("w:instr").value()));
+        auto spec = std::make_shared<const Node>(ParseField(instruction));
+        if (!noteField(f, *spec) || !m_slots)
             return;
         pugi::xml_node format = f.find_child([](pugi::xml_node n) {
             return std::strcmp(n.name(), "w:r") == 0;
@@ -243,17 +399,20 @@ private:
         f.parent().remove_child(f);
     }
 
+    // A complex field as it is read: its instruction with the fields nested in it.
+    struct Open
+    {
+        size_t begin;
+        Pieces instruction;
+        bool separated = false;
+        long shown = -1; // first run of the shown result
+        bool inResult = false; // nested in the shown result of the field around it
+    };
+
     void complexFields(pugi::xml_node p)
     {
         std::vector<pugi::xml_node> runs;
         CollectRuns(p, runs);
-        struct Open
-        {
-            size_t begin;
-            std::string instruction;
-            bool separated = false;
-            long shown = -1; // first run of the shown result
-        };
         std::vector<Open> stack;
         for (size_t i = 0; i < runs.size(); ++i) {
             for (pugi::xml_node c = runs[i].first_child(); c; c = c.next_sibling()) {
@@ -261,20 +420,28 @@ private:
                 if (std::strcmp(name, "w:fldChar") == 0) {
                     const std::string type = c.attribute("w:fldCharType").value();
                     if (type == "begin") {
-                        stack.push_back({i, {}});
+                        Open open{i, {}};
+                        open.inResult = !stack.empty() && stack.back().separated;
+                        stack.push_back(std::move(open));
                     } else if (type == "separate" && !stack.empty()) {
                         stack.back().separated = true;
                     } else if (type == "end" && !stack.empty()) {
-                        const Open field = stack.back();
+                        Open field = std::move(stack.back());
                         stack.pop_back();
-                        if (stack.empty())
+                        if (stack.empty()) {
                             complexField(runs, field.begin, i, field.shown,
-                                         QString::fromUtf8(field.instruction.c_str()));
+                                         ParseField(field.instruction));
+                        } else if (!field.inResult && !stack.back().separated) {
+                            Piece nested;
+                            nested.field =
+                                std::make_shared<const Node>(ParseField(field.instruction));
+                            stack.back().instruction.push_back(std::move(nested));
+                        }
                     }
-                } else if (std::strcmp(name, "w:instrText") == 0 && stack.size() == 1 &&
+                } else if (std::strcmp(name, "w:instrText") == 0 && !stack.empty() &&
                            !stack.back().separated) {
-                    stack.back().instruction += c.text().get();
-                } else if (std::strcmp(name, "w:t") == 0 && !stack.empty() &&
+                    AppendText(stack.back().instruction, QString::fromUtf8(c.text().get()));
+                } else if (std::strcmp(name, "w:t") == 0 && stack.size() == 1 &&
                            stack.back().separated && stack.back().shown < 0) {
                     stack.back().shown = long(i);
                 }
@@ -283,15 +450,12 @@ private:
     }
 
     void complexField(const std::vector<pugi::xml_node> &runs, size_t begin, size_t end,
-                      long shown, const QString &instruction)
+                      long shown, Node field)
     {
-        const FieldSpec spec = ParseInstruction(instruction);
-        if (spec.name.isEmpty())
+        if (!noteField(runs[begin], field) || !m_slots)
             return;
-        note(runs[begin], spec.name);
-        if (!m_slots)
-            return;
-        insertValue(runs[begin], runs[shown >= 0 ? size_t(shown) : begin], spec);
+        insertValue(runs[begin], runs[shown >= 0 ? size_t(shown) : begin],
+                    std::make_shared<const Node>(std::move(field)));
         for (size_t i = begin; i <= end; ++i)
             runs[i].parent().remove_child(runs[i]);
     }
@@ -375,7 +539,7 @@ struct RenderState
 {
     const MergeData *data = nullptr;
     const std::vector<FieldSpec> *slots = nullptr;
-    std::vector<int> slotColumn; // data column of each slot, -1 when unknown
+    QHash<QString, int> columns; // data column of each field name, in capitals
     int record = 0;
     int idStride = 1;
     int drawing = 0;
@@ -384,18 +548,72 @@ struct RenderState
     std::vector<std::vector<std::string>> relIds; // per header copy, per record
 };
 
+QString Evaluate(const Node &field, const RenderState &st);
+
+QString Evaluate(const Pieces &pieces, const RenderState &st)
+{
+    QString out;
+    for (const Piece &p : pieces)
+        out += p.field ? Evaluate(*p.field, st) : p.text;
+    return out;
+}
+
+// A comparison of the IF field: as numbers when both sides are numbers, else as texts.
+bool Compare(const QString &a, const QString &op, const QString &b)
+{
+    bool na = false, nb = false;
+    const double x = a.trimmed().toDouble(&na);
+    const double y = b.trimmed().toDouble(&nb);
+    const int order = na && nb ? (x < y ? -1 : x > y ? 1 : 0) : a.compare(b);
+    if (op == QLatin1String("="))
+        return order == 0;
+    if (op == QLatin1String("<>"))
+        return order != 0;
+    if (op == QLatin1String("<"))
+        return order < 0;
+    if (op == QLatin1String(">"))
+        return order > 0;
+    if (op == QLatin1String("<="))
+        return order <= 0;
+    return order >= 0;
+}
+
+// A record's value without the blanks a fixed-width field leaves after it.
+QString RecordValue(const RenderState &st, const QString &name)
+{
+    const int column = st.columns.value(name.toUpper(), -1);
+    if (column < 0)
+        return QString();
+    const QString &value = st.data->records[st.record][column];
+    qsizetype n = value.size();
+    while (n > 0 && value.at(n - 1).isSpace())
+        --n;
+    return value.left(n);
+}
+
+QString Evaluate(const Node &field, const RenderState &st)
+{
+    switch (field.kind) {
+    case Node::Kind::Merge:
+        return docx::ApplySwitches(RecordValue(st, field.name), field.switches);
+    case Node::Kind::If:
+        return Compare(Evaluate(field.left, st), field.op, Evaluate(field.right, st))
+                   ? Evaluate(field.whenTrue, st)
+                   : Evaluate(field.whenFalse, st);
+    case Node::Kind::Other:
+        break;
+    }
+    return QString();
+}
+
 void Render(const Compiled &c, RenderState &st, std::string &out)
 {
     for (const Segment &s : c) {
         out += s.text;
         switch (s.kind) {
-        case 'F': {
-            const int column = st.slotColumn[size_t(s.arg)];
-            const QString value =
-                column >= 0 ? st.data->records[st.record][column] : QString();
-            AppendEscaped(out, docx::ApplySwitches(value, (*st.slots)[size_t(s.arg)].switches));
+        case 'F':
+            AppendEscaped(out, Evaluate(*(*st.slots)[size_t(s.arg)], st));
             break;
-        }
         case 'I':
             out += std::to_string(s.arg + st.record * st.idStride);
             break;
@@ -483,6 +701,64 @@ QString docx::ApplySwitches(const QString &value, const QString &instruction)
     if (text.isEmpty())
         return text;
     return before + text + after;
+}
+
+void docx::SetDocumentTitle(DocxPackage &package, const QString &title)
+{
+    const QString coreName = QStringLiteral("docProps/core.xml");
+    const std::string value = title.toStdString();
+    pugi::xml_document core;
+    if (package.contains(coreName)) {
+        const QByteArray bytes = package.part(coreName);
+        core.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default |
+                                                                      pugi::parse_declaration);
+    }
+    pugi::xml_node root = core.child("cp:coreProperties");
+    if (!root) {
+        core.reset();
+        pugi::xml_node decl = core.append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.0";
+        decl.append_attribute("encoding") = "UTF-8";
+        decl.append_attribute("standalone") = "yes";
+        root = core.append_child("cp:coreProperties");
+        root.append_attribute("xmlns:cp") =
+            "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
+        root.append_attribute("xmlns:dc") = "http://purl.org/dc/elements/1.1/";
+        root.append_attribute("xmlns:dcterms") = "http://purl.org/dc/terms/";
+        root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+    }
+    pugi::xml_node node = root.child("dc:title");
+    if (!node)
+        node = root.prepend_child("dc:title");
+    node.text().set(value.c_str());
+    const bool added = !package.contains(coreName);
+    package.setPart(coreName, ToBytes(SerializeDocument(core)));
+    if (!added)
+        return;
+
+    pugi::xml_document rels;
+    const QByteArray relsBytes = package.part(QStringLiteral("_rels/.rels"));
+    rels.load_buffer(relsBytes.constData(), size_t(relsBytes.size()),
+                     pugi::parse_default | pugi::parse_declaration);
+    if (pugi::xml_node r = rels.child("Relationships")) {
+        pugi::xml_node rel = r.append_child("Relationship");
+        rel.append_attribute("Id") = "rIdSmCore";
+        rel.append_attribute("Type") = "http://schemas.openxmlformats.org/package/2006/"
+                                       "relationships/metadata/core-properties";
+        rel.append_attribute("Target") = "docProps/core.xml";
+        package.setPart(QStringLiteral("_rels/.rels"), ToBytes(SerializeDocument(rels)));
+    }
+    pugi::xml_document types;
+    const QByteArray typesBytes = package.part(QStringLiteral("[Content_Types].xml"));
+    types.load_buffer(typesBytes.constData(), size_t(typesBytes.size()),
+                      pugi::parse_default | pugi::parse_declaration);
+    if (pugi::xml_node t = types.child("Types")) {
+        pugi::xml_node o = t.append_child("Override");
+        o.append_attribute("PartName") = "/docProps/core.xml";
+        o.append_attribute("ContentType") =
+            "application/vnd.openxmlformats-package.core-properties+xml";
+        package.setPart(QStringLiteral("[Content_Types].xml"), ToBytes(SerializeDocument(types)));
+    }
 }
 
 QStringList docx::TemplateFieldNames(const DocxPackage &templ, const QString &templateName)
@@ -603,16 +879,8 @@ DocxPackage docx::MergeTemplate(const DocxPackage &templ, const QString &templat
     RenderState st;
     st.data = &data;
     st.slots = &slots;
-    for (const FieldSpec &s : slots) {
-        int column = -1;
-        for (int i = 0; i < data.fields.size(); ++i) {
-            if (data.fields[i].compare(s.name, Qt::CaseInsensitive) == 0) {
-                column = i;
-                break;
-            }
-        }
-        st.slotColumn.push_back(column);
-    }
+    for (int i = data.fields.size() - 1; i >= 0; --i)
+        st.columns.insert(data.fields[i].toUpper(), i); // the first of a name wins
     st.idStride = maxId + 1;
     st.drawing = maxDrawing;
     st.section = &section;

@@ -9,7 +9,13 @@
 //   letter only), \b "text" before and \f "text" after a value that is not empty; the others
 //   (\* MERGEFORMAT ...) are ignored. The value takes the character format of the field's
 //   shown result.
-// - A MERGEFIELD nested inside another field (an IF) is left as it stands.
+// - A value goes in without the blanks after it (the fixed-width fields of Fusion.txt keep
+//   them: "001 " reads "001").
+// - IF fields: { IF left op right "true text" "false text" } with op one of = <> < > <= >=
+//   (numbers compared as numbers, anything else as text; "" is the empty text); the operands
+//   and both texts may hold MERGEFIELDs and further IF fields, nested as complex fields within
+//   one paragraph. The chosen text replaces the field with the format of its shown result.
+// - Any other field is left as it stands.
 // - Headers and footers with merge fields are repeated per record; those without are shared.
 // - Ids that must be unique stay unique (bookmarks get the record number in their name,
 //   drawing ids are numbered anew); paragraph ids of the template are dropped.
@@ -33,6 +39,9 @@ QStringList TemplateFieldNames(const DocxPackage &templ, const QString &template
 // package is written (keep the file until then).
 DocxPackage MergeTemplate(const DocxPackage &templ, const QString &templateName,
                           const MergeData &data, const QString &scratchFile);
+
+// Sets the document's title in its core properties (docProps/core.xml, added when missing).
+void SetDocumentTitle(DocxPackage &package, const QString &title);
 
 // The value as a merge field with these switches shows it (the instruction text after the
 // field name, for example "\* Upper \b \"Don \"").

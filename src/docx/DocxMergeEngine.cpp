@@ -9,7 +9,9 @@
 #include "util/WorkFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -22,7 +24,31 @@ bool IsLegacy(const QString &path)
     return suffix == QLatin1String("dot") || suffix == QLatin1String("doc");
 }
 
+// Pages of one letter: one more than the explicit page breaks of the template's body.
+int PagesPerLetter(const DocxPackage &templ)
+{
+    static const QRegularExpression pageBreak(
+        QStringLiteral("<w:br\\b[^>]*w:type=\"page\"|<w:pageBreakBefore\\b"));
+    const QString body = QString::fromUtf8(templ.part(QStringLiteral("word/document.xml")));
+    return 1 + int(body.count(pageBreak));
+}
+
+// Pages of a PDF file: its page objects.
+int PdfPages(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(file.readAll()).count(page));
+}
+
 } // namespace
+
+QStringList DocxMergeEngine::fieldNames(const QString &templatePath)
+{
+    return docx::TemplateFieldNames(load(templatePath, QString()), templatePath);
+}
 
 DocxPackage DocxMergeEngine::load(const QString &templatePath, const QString &dataPath)
 {
@@ -56,7 +82,7 @@ QStringList DocxMergeEngine::unknownFields(const QString &templatePath,
     return unknown;
 }
 
-QString DocxMergeEngine::merge(const MergeRequest &request)
+MergeResult DocxMergeEngine::merge(const MergeRequest &request)
 {
     const DocxPackage templ = load(request.templatePath, request.dataPath);
     MergeData data;
@@ -81,11 +107,17 @@ QString DocxMergeEngine::merge(const MergeRequest &request)
                           ? QStringLiteral("documento")
                           : QFileInfo(request.documentPath).completeBaseName()) +
                      QStringLiteral(".docx"));
-    const DocxPackage merged = docx::MergeTemplate(templ, request.templatePath, data,
-                                                   QDir(work.path()).filePath("document.xml"));
+    DocxPackage merged = docx::MergeTemplate(templ, request.templatePath, data,
+                                             QDir(work.path()).filePath("document.xml"));
+    if (!request.title.isEmpty())
+        docx::SetDocumentTitle(merged, request.title);
     merged.write(docxPath);
+    MergeResult result;
+    result.letters = int(data.records.size());
+    result.pages = result.letters * PagesPerLetter(templ);
+    result.path = docxPath;
     if (direct)
-        return docxPath;
+        return result;
 
     const QString pdf = docx::ConvertWithLibreOffice(docxPath, QStringLiteral("pdf"), work.path());
     QString kept = pdf;
@@ -103,5 +135,8 @@ QString DocxMergeEngine::merge(const MergeRequest &request)
     }
     if (request.output == MergeOutput::Print)
         docx::PrintPdf(kept, request.printer);
-    return kept;
+    result.path = kept;
+    if (const int pages = PdfPages(kept); pages > 0)
+        result.pages = pages;
+    return result;
 }

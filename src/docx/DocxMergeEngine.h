@@ -12,7 +12,8 @@ class DocxMergeEngine : public MergeEngine
 public:
     QStringList unknownFields(const QString &templatePath,
                               const QStringList &dataFields) override;
-    QString merge(const MergeRequest &request) override;
+    QStringList fieldNames(const QString &templatePath) override;
+    MergeResult merge(const MergeRequest &request) override;
 
 private:
     DocxPackage load(const QString &templatePath, const QString &dataPath);

@@ -26,10 +26,14 @@ QString Run(const QString &text, bool bold)
            QStringLiteral("</w:t></w:r>");
 }
 
-QString Field(const QString &name, bool bold)
+// A merge field: `spec` is the field name, then its switches ("GENERO \* Lower").
+QString Field(const QString &spec, bool bold)
 {
-    return QStringLiteral("<w:fldSimple w:instr=\" MERGEFIELD ") + name +
-           QStringLiteral(" \\* MERGEFORMAT \">") + Run(QStringLiteral("«") + name + QStringLiteral("»"), bold) +
+    QString instr = Escaped(spec);
+    instr.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    const QString name = spec.section(QLatin1Char(' '), 0, 0);
+    return QStringLiteral("<w:fldSimple w:instr=\" MERGEFIELD ") + instr +
+           QStringLiteral(" \">") + Run(QStringLiteral("«") + name + QStringLiteral("»"), bold) +
            QStringLiteral("</w:fldSimple>");
 }
 
@@ -56,29 +60,133 @@ QString Lines(const QStringList &lines)
 
 } // namespace
 
+namespace {
+
+QString RunProps(bool bold)
+{
+    return bold ? QStringLiteral("<w:rPr><w:b/></w:rPr>") : QString();
+}
+
+QString FieldChar(const char *type, bool bold)
+{
+    return QStringLiteral("<w:r>") + RunProps(bold) + QStringLiteral("<w:fldChar w:fldCharType=\"") +
+           QLatin1String(type) + QStringLiteral("\"/></w:r>");
+}
+
+QString InstrText(const QString &text, bool bold)
+{
+    return QStringLiteral("<w:r>") + RunProps(bold) +
+           QStringLiteral("<w:instrText xml:space=\"preserve\">") + Escaped(text) +
+           QStringLiteral("</w:instrText></w:r>");
+}
+
+// The position after the "}" that closes the "{" at `open`, or -1.
+qsizetype Closing(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('{'))
+            ++depth;
+        else if (text.at(i) == QLatin1Char('}') && --depth == 0)
+            return i + 1;
+    }
+    return -1;
+}
+
+// A complex field whose instruction is `instruction` in the line syntax: its literal text is
+// instruction text, «NAME ...» and {...} in it are fields nested in it.
+QString ComplexFieldXml(const QString &instruction, bool bold)
+{
+    QString xml = FieldChar("begin", bold);
+    QString literal;
+    for (qsizetype i = 0; i < instruction.size();) {
+        const QChar c = instruction.at(i);
+        qsizetype end = -1;
+        QString nested;
+        if (c == QChar(0x00AB)) {
+            end = instruction.indexOf(QChar(0x00BB), i);
+            if (end >= 0) {
+                nested = QStringLiteral(" MERGEFIELD ") + instruction.mid(i + 1, end - i - 1) + QLatin1Char(' ');
+                ++end;
+            }
+        } else if (c == QLatin1Char('{')) {
+            end = Closing(instruction, i);
+            if (end >= 0)
+                nested = instruction.mid(i + 1, end - i - 2);
+        }
+        if (end < 0) {
+            literal += c;
+            ++i;
+            continue;
+        }
+        if (!literal.isEmpty())
+            xml += InstrText(literal, bold);
+        literal.clear();
+        xml += ComplexFieldXml(nested, bold);
+        i = end;
+    }
+    if (!literal.isEmpty())
+        xml += InstrText(literal, bold);
+    return xml + FieldChar("separate", bold) + QStringLiteral("<w:r>") + RunProps(bold) +
+           QStringLiteral("<w:t></w:t></w:r>") + FieldChar("end", bold);
+}
+
+} // namespace
+
 QString docx::ParagraphXml(const QString &line)
 {
     if (line == QLatin1String("---"))
         return QStringLiteral("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>");
     QString text = line;
-    const bool heading = text.startsWith(QLatin1String("# "));
     QString pPr;
-    if (heading) {
+    bool bold = false;
+    if (text.startsWith(QLatin1String("# "))) {
+        text = text.mid(2);
+        bold = true;
+        pPr = QStringLiteral("<w:pPr><w:jc w:val=\"center\"/></w:pPr>");
+    } else if (text.startsWith(QLatin1String("> "))) {
+        text = text.mid(2);
+        pPr = QStringLiteral("<w:pPr><w:jc w:val=\"right\"/></w:pPr>");
+    } else if (text.startsWith(QLatin1String("= "))) {
+        text = text.mid(2);
+        pPr = QStringLiteral("<w:pPr><w:jc w:val=\"both\"/></w:pPr>");
+    } else if (text.startsWith(QLatin1String("^ "))) {
         text = text.mid(2);
         pPr = QStringLiteral("<w:pPr><w:jc w:val=\"center\"/></w:pPr>");
+    } else if (text.startsWith(QLatin1String("* "))) {
+        text = text.mid(2);
+        bold = true;
     }
     QString xml = QStringLiteral("<w:p>") + pPr;
-    static const QRegularExpression field(QStringLiteral("«([^»]+)»"));
-    qsizetype pos = 0;
-    for (auto it = field.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.capturedStart() > pos)
-            xml += Run(text.mid(pos, m.capturedStart() - pos), heading);
-        xml += Field(m.captured(1), heading);
-        pos = m.capturedEnd();
+    QString literal;
+    const auto flush = [&] {
+        if (!literal.isEmpty())
+            xml += Run(literal, bold);
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c == QChar(0x00AB)) {
+            const qsizetype end = text.indexOf(QChar(0x00BB), i);
+            if (end > i) {
+                flush();
+                xml += Field(text.mid(i + 1, end - i - 1), bold);
+                i = end + 1;
+                continue;
+            }
+        } else if (c == QLatin1Char('{')) {
+            const qsizetype end = Closing(text, i);
+            if (end > i) {
+                flush();
+                xml += ComplexFieldXml(text.mid(i + 1, end - i - 2), bold);
+                i = end;
+                continue;
+            }
+        }
+        literal += c;
+        ++i;
     }
-    if (pos < text.size())
-        xml += Run(text.mid(pos), heading);
+    flush();
     return xml + QStringLiteral("</w:p>");
 }
 
@@ -157,108 +265,249 @@ DocxPackage docx::BuildPackage(const QString &bodyXml, const QString &headerXml,
     return p;
 }
 
+namespace {
+
+// Pieces of the delivered letters, in the line syntax of ParagraphXml. Every optional datum is
+// inside an IF field, so that an empty one leaves no stray words or signs.
+
+// "Sr. D." or "Sra. Dª" by the person's sex.
+QString Treatment()
+{
+    return QStringLiteral("{IF «GENERO» = \"A\" \"Sra. Dª\" \"Sr. D.\"}");
+}
+// "Don" or "Doña".
+QString DonDona()
+{
+    return QStringLiteral("{IF «GENERO» = \"A\" \"Doña\" \"Don\"}");
+}
+// The ending of a word by the person's sex: "designad" + Ending() reads "designado" or
+// "designada".
+QString Ending()
+{
+    return QStringLiteral("{IF «GENERO» = \"A\" \"a\" \"o\"}");
+}
+// An ordinal field ("1º", "2º") as it goes before a noun: "1er", "2º".
+QString Ordinal(const QString &field)
+{
+    return QStringLiteral("{IF «%1» = \"1º\" \"1er\" \"«%1»\"}").arg(field);
+}
+// The post in the station: "presidente", "presidenta", "1er vocal", "2º vocal",
+// "1er suplente de la presidencia", "2º suplente del 1er vocal".
+QString Post()
+{
+    return QStringLiteral("{IF «TS» = \"SUPLENTE\" \"%1 suplente %2\" \"%3\"}")
+        .arg(Ordinal(QStringLiteral("ORTS")),
+             QStringLiteral("{IF «PV» = \"VOCAL\" \"del %1 vocal\" \"de la presidencia\"}")
+                 .arg(Ordinal(QStringLiteral("ORPV"))),
+             QStringLiteral("{IF «PV» = \"VOCAL\" \"%1 vocal\" \"{IF «GENERO» = \"A\" "
+                            "\"presidenta\" \"presidente\"}\"}")
+                 .arg(Ordinal(QStringLiteral("ORPV"))));
+}
+// The person's address: street lines, then postcode and municipality.
+QStringList PersonAddress()
+{
+    return {QStringLiteral("«DOMICILIOELECTOR1»{IF «DOMICILIOELECTOR2» <> \"\" \", "
+                           "«DOMICILIOELECTOR2»\" \"\"}{IF «DOMICILIOELECTOR3» <> \"\" \", "
+                           "«DOMICILIOELECTOR3»\" \"\"}"),
+            QStringLiteral("{IF «CODPOSTALELECTOR» <> \"\" \"«CODPOSTALELECTOR» \" \"\"}"
+                           "«MUNICIPIOELECTOR»")};
+}
+// The address on one line: "CALLE MAYOR 5, 41701 DOS HERMANAS".
+QString PersonAddressLine()
+{
+    return QStringLiteral("«DOMICILIOELECTOR1»{IF «DOMICILIOELECTOR2» <> \"\" \", "
+                          "«DOMICILIOELECTOR2»\" \"\"}{IF «DOMICILIOELECTOR3» <> \"\" \", "
+                          "«DOMICILIOELECTOR3»\" \"\"}{IF «MUNICIPIOELECTOR» <> \"\" \", "
+                          "{IF «CODPOSTALELECTOR» <> \"\" \"«CODPOSTALELECTOR» \" \"\"}"
+                          "«MUNICIPIOELECTOR»\" \"\"}");
+}
+// The station: "mesa U de la sección 001 del distrito 01".
+QString Station()
+{
+    return QStringLiteral("mesa «MESA» de la sección «SECCION» del distrito «DISTRITO»");
+}
+// The polling place and its address (the second address line of the census holds the
+// postcode and the town; the postcode alone only when it is missing).
+QString PollingPlace()
+{
+    return QStringLiteral("«LOCALELECTORAL1»{IF «LOCALELECTORAL2» <> \"\" \", "
+                          "«LOCALELECTORAL2»\" \"\"}{IF «DIRMESA1» <> \"\" \", «DIRMESA1»\" \"\"}"
+                          "{IF «DIRMESA2» <> \"\" \", «DIRMESA2»\" \"{IF «CODPOSTALMESA» <> \"\" "
+                          "\", «CODPOSTALMESA»\" \"\"}\"}");
+}
+// The election: "las Elecciones Locales de 23 de mayo de 2027", or "las elecciones del día
+// 23/05/2027" without the long name.
+QString Election()
+{
+    return QStringLiteral("{IF «TIPOELECCIONES_LARGO» <> \"\" \"las «TIPOELECCIONES_LARGO»\" "
+                          "\"las elecciones{IF «FECHAELECTORAL» <> \"\" \" del día "
+                          "«FECHAELECTORAL»\" \"\"}\"}");
+}
+// The zone electoral board with its address, telephone and hours when known.
+QString Board()
+{
+    return QStringLiteral("la Junta Electoral de Zona{IF «JUNTAELECTORALDEZONA» <> \"\" \" de "
+                          "«JUNTAELECTORALDEZONA»\" \"\"}{IF «DOMICILIOJUNTAE» <> \"\" \", con "
+                          "sede en «DOMICILIOJUNTAE»\" \"\"}{IF «TELEFONOJUNTAE» <> \"\" \", "
+                          "teléfono «TELEFONOJUNTAE»\" \"\"}{IF «FAXJUNTAE» <> \"\" \", fax "
+                          "«FAXJUNTAE»\" \"\"}{IF «HORARIOJUNTAE» <> \"\" \", horario de "
+                          "atención: «HORARIOJUNTAE»\" \"\"}");
+}
+// Place and date of the letter.
+QString DateLine()
+{
+    return QStringLiteral("^ {IF «MUNICIPIOAYTO» <> \"\" \"«FECHACOMPLETA».\" \"Fecha: "
+                          "«NUMDIA»/«NUMMES»/«NUMAÑO».\"}");
+}
+// A signature: the office on one line, room to sign, the name on its own line.
+QStringList Signature(const QString &office, const QString &field)
+{
+    return {QStringLiteral("^ ") + office, QString(), QString(),
+            QStringLiteral("^ {IF «%1» <> \"\" \"Fdo.: «%1»\" \"Fdo.:\"}").arg(field)};
+}
+// The letterhead: the office's name and its address.
+QStringList Letterhead()
+{
+    return {QStringLiteral("* «NOMBREAYTO»"),
+            QStringLiteral("«DOMICILIOAYTO»{IF «DOMICILIOAYTO» <> \"\" \"{IF «MUNICIPIOAYTO» <> "
+                           "\"\" \" - \" \"\"}\" \"\"}{IF «CODIGOPOSTALAYTO» <> \"\" "
+                           "\"«CODIGOPOSTALAYTO» \" \"\"}«MUNICIPIOAYTO»{IF «PROVINCIAAYTO» <> "
+                           "\"\" \" («PROVINCIAAYTO»)\" \"\"}{IF «TELEFONOAYTO» <> \"\" \". "
+                           "Teléfono «TELEFONOAYTO»\" \"\"}")};
+}
+// The letter's addressee: treatment, name and address.
+QStringList Addressee()
+{
+    return QStringList{Treatment() + QStringLiteral(" «NOMBREYAPELLIDOS»")} + PersonAddress();
+}
+
+QStringList AppointmentLines()
+{
+    QStringList l;
+    l << QStringLiteral("# NOTIFICACIÓN DE NOMBRAMIENTO DE MIEMBRO DE MESA ELECTORAL")
+      << QString() << Addressee() << QString()
+      << QStringLiteral("= En el sorteo público celebrado en este Ayuntamiento el día "
+                        "«FECHASORTEO»{IF «HORASORTEO» <> \"\" \" a las «HORASORTEO» horas\" "
+                        "\"\"}, de acuerdo con la Ley Orgánica del Régimen Electoral General, "
+                        "ha resultado designad") +
+             Ending() + QStringLiteral(" para el cargo de ") + Post() +
+             QStringLiteral(" de la ") + Station() + QStringLiteral(" con motivo de ") +
+             Election() + QLatin1Char('.')
+      << QStringLiteral("= La mesa se constituirá en el local electoral ") + PollingPlace() +
+             QLatin1Char('.')
+      << QStringLiteral("= El día de la votación deberá presentarse en dicho local a las ocho "
+                        "horas para la constitución de la mesa.{IF «TS» = \"SUPLENTE\" \" Como "
+                        "suplente, deberá acudir igualmente a esa hora para ocupar el cargo si "
+                        "la persona titular no se presentara.\" \"\"}")
+      << QStringLiteral("= El desempeño del cargo es obligatorio. Si concurre una causa "
+                        "justificada y documentada que le impida aceptarlo, podrá alegarla en el "
+                        "plazo de siete días desde la recepción de esta notificación ante ") +
+             Board() + QLatin1Char('.')
+      << QStringLiteral("= Le ruego que firme el acuse de recibo adjunto y lo devuelva a este "
+                        "Ayuntamiento.")
+      << QString() << DateLine() << QString()
+      << Signature(QStringLiteral("El Alcalde / La Alcaldesa"), QStringLiteral("ALCALDE"))
+      << QStringLiteral("---") << QStringLiteral("# ACUSE DE RECIBO") << QString()
+      << QStringLiteral("= ") + DonDona() +
+             QStringLiteral(" «NOMBREYAPELLIDOS», con documento de identidad «DNI_4DIGITOS», "
+                            "declara haber recibido la notificación de su nombramiento para el "
+                            "cargo de ") +
+             Post() + QStringLiteral(" de la ") + Station() + QStringLiteral(" con motivo de ") +
+             Election() + QLatin1Char('.')
+      << QStringLiteral("= Local electoral: ") + PollingPlace() + QLatin1Char('.') << QString()
+      << QStringLiteral("Fecha de recepción:") << QString() << QString()
+      << QStringLiteral("^ Firma de la persona designada");
+    return l;
+}
+
+QStringList JudgeLines(bool copy)
+{
+    QStringList l;
+    l << (copy ? QStringLiteral("# COMUNICACIÓN DE DATOS DE IDENTIFICACIÓN DE MIEMBRO DE MESA "
+                                "(COPIA)")
+               : QStringLiteral("# COMUNICACIÓN DE DATOS DE IDENTIFICACIÓN DE MIEMBRO DE MESA"))
+      << QString()
+      << QStringLiteral("* {IF «SRJUEZ» <> \"\" \"Sr./Sra. «SRJUEZ»\" \"Sr./Sra. Juez\"}"
+                        "{IF «SRJUEZLUGAR» <> \"\" \" de «SRJUEZLUGAR»\" \"\"}")
+      << QString()
+      << QStringLiteral("= A los efectos de la notificación del nombramiento, le comunico los "
+                        "datos de identificación de la persona designada en el sorteo público "
+                        "celebrado el día «FECHASORTEO» para formar parte de la mesa electoral "
+                        "que se indica, con motivo de ") +
+             Election() + QLatin1Char('.')
+      << QString() << QStringLiteral("Nombre y apellidos: «NOMBREYAPELLIDOS»")
+      << QStringLiteral("Documento de identidad: «DNI»")
+      << QStringLiteral("Fecha de nacimiento: {IF «FECHANACIMIENTO» <> \"\" "
+                        "\"«FECHANACIMIENTO»\" \"no consta\"}")
+      << QStringLiteral("Domicilio: ") + PersonAddressLine()
+      << QStringLiteral("Cargo: ") + Post()
+      << QStringLiteral("Mesa: ") + Station()
+      << QStringLiteral("Local electoral: ") + PollingPlace() << QString() << DateLine()
+      << QString()
+      << Signature(QStringLiteral("El Alcalde / La Alcaldesa"), QStringLiteral("ALCALDE"))
+      << QString()
+      << Signature(QStringLiteral("Ante mí, el Secretario / la Secretaria"),
+                   QStringLiteral("SECRETARIO"));
+    if (copy)
+        l << QString() << QStringLiteral("^ Copia para el archivo del Ayuntamiento");
+    return l;
+}
+
+QStringList ClaimLines()
+{
+    QStringList l;
+    l << QStringLiteral("# RECLAMACIÓN SOBRE LA INSCRIPCIÓN EN EL CENSO ELECTORAL") << QString()
+      << QStringLiteral("* Sr./Sra. Delegado/a Provincial de la Oficina del Censo Electoral"
+                        "{IF «PROVINCIAAYTO» <> \"\" \" de «PROVINCIAAYTO»\" \"\"}")
+      << QString()
+      << QStringLiteral("= ") + DonDona() +
+             QStringLiteral(" «NOMBREYAPELLIDOS», con documento de identidad «DNI»"
+                            "{IF \"«FECHANACIMIENTO»«MUNICIPIONACIMIENTO»\" <> \"\" \", nacid") +
+             Ending() +
+             QStringLiteral("{IF «FECHANACIMIENTO» <> \"\" \" el «FECHANACIMIENTO»\" \"\"}"
+                            "{IF «MUNICIPIONACIMIENTO» <> \"\" \" en «MUNICIPIONACIMIENTO»"
+                            "{IF «PROVINCIANACIMIENTO» <> \"\" \" («PROVINCIANACIMIENTO»)\" "
+                            "\"\"}\" \"\"}\" \"\"}, con domicilio en ") +
+             PersonAddressLine() + QStringLiteral(", inscrit") + Ending() +
+             QStringLiteral(" en la ") + Station() +
+             QStringLiteral("{IF «ORDENLISTAS» <> \"\" \" con el número de orden «ORDENLISTAS» "
+                            "de la lista electoral\" \"\"},")
+      << QStringLiteral("= EXPONE: Que, consultadas las listas electorales expuestas al "
+                        "público, sus datos de inscripción no son correctos o no figuran en "
+                        "ellas.")
+      << QStringLiteral("= SOLICITA: Que se rectifique su inscripción en el censo electoral con "
+                        "los datos siguientes:")
+      << QString() << QString() << QString() << QString()
+      << QStringLiteral("= Acompaña los documentos que acreditan lo solicitado.") << QString()
+      << DateLine() << QString() << QString() << QString()
+      << QStringLiteral("^ Firma de la persona interesada");
+    return l;
+}
+
+QStringList BlankLines()
+{
+    QStringList l;
+    l << Addressee() << QString() << QString() << QString() << QString() << DateLine()
+      << QString() << Signature(QStringLiteral("El Alcalde / La Alcaldesa"),
+                                QStringLiteral("ALCALDE"));
+    return l;
+}
+
+} // namespace
+
 void docx::WriteDefaultTemplates(const QString &folder)
 {
     QDir().mkpath(folder);
-    const QString header = Lines({QStringLiteral("«NOMBREAYTO»"),
-                                  QStringLiteral("«DOMICILIOAYTO» - «CODIGOPOSTALAYTO» "
-                                                 "«MUNICIPIOAYTO» («PROVINCIAAYTO»)")});
-    const QString footer = Lines({QStringLiteral("«TIPOELECCIONES_LARGO» - «FECHAELECTORAL»")});
-    const QString person = QStringLiteral("«DON» «NOMBREYAPELLIDOS»");
-
-    const QStringList appointment = {
-        QStringLiteral("# NOTIFICACIÓN DE NOMBRAMIENTO Y CITACIÓN DE MIEMBRO DE MESA ELECTORAL"),
-        QString(),
-        person,
-        QStringLiteral("«DOMICILIOELECTOR1»"),
-        QStringLiteral("«CODPOSTALELECTOR» «MUNICIPIOELECTOR»"),
-        QString(),
-        QStringLiteral("Le comunico que en el sorteo público celebrado el día «FECHASORTEO» a las "
-                       "«HORASORTEO» horas ha sido designado/a para formar parte de la mesa "
-                       "electoral que se indica, en el cargo de «PV» «ORPV» «TS» «ORTS»."),
-        QStringLiteral("Distrito «DISTRITO», sección «SECCION», mesa «MESA». Local electoral: "
-                       "«LOCALELECTORAL1», «DIRMESA1» «DIRMESA2» «CODPOSTALMESA»."),
-        QStringLiteral("El día de la votación deberá presentarse en ese local a las ocho de la "
-                       "mañana para constituir la mesa. El cargo es obligatorio. En los siete días "
-                       "siguientes a la recepción de esta notificación podrá alegar ante la Junta "
-                       "Electoral de Zona de «JUNTAELECTORALDEZONA» («DOMICILIOJUNTAE», teléfono "
-                       "«TELEFONOJUNTAE», horario «HORARIOJUNTAE») la causa justificada y "
-                       "documentada que le impida aceptarlo."),
-        QString(),
-        QStringLiteral("«FECHACOMPLETA»"),
-        QStringLiteral("El Alcalde / La Alcaldesa"),
-        QStringLiteral("«ALCALDE»"),
-        QStringLiteral("---"),
-        QStringLiteral("# ACUSE DE RECIBO"),
-        QString(),
-        QStringLiteral("He recibido la notificación de mi nombramiento como «PV» «ORPV» «TS» "
-                       "«ORTS» de la mesa electoral del distrito «DISTRITO», sección «SECCION», "
-                       "mesa «MESA», para las «TIPOELECCIONES» del «FECHAELECTORAL»."),
-        QStringLiteral("Nombre: «NOMBREYAPELLIDOS»"),
-        QStringLiteral("Documento de identidad: «DNI_4DIGITOS»"),
-        QString(),
-        QStringLiteral("Fecha de recepción y firma:")};
-
-    const QStringList judge = {
-        QStringLiteral("# COMUNICACIÓN DE DATOS DE IDENTIFICACIÓN DE MIEMBRO DE MESA"),
-        QString(),
-        QStringLiteral("Al «SRJUEZ» de «SRJUEZLUGAR»"),
-        QString(),
-        QStringLiteral("A efectos de la notificación y del control de los miembros de las mesas "
-                       "electorales, le comunico los datos de la persona designada en el sorteo "
-                       "del día «FECHASORTEO»:"),
-        QStringLiteral("Nombre y apellidos: «NOMBREYAPELLIDOS»"),
-        QStringLiteral("Documento de identidad: «DNI»"),
-        QStringLiteral("Fecha de nacimiento: «FECHANACIMIENTO»"),
-        QStringLiteral("Domicilio: «DOMICILIOELECTOR1», «CODPOSTALELECTOR» «MUNICIPIOELECTOR»"),
-        QStringLiteral("Cargo: «PV» «ORPV» «TS» «ORTS»"),
-        QStringLiteral("Mesa: distrito «DISTRITO», sección «SECCION», mesa «MESA»"),
-        QString(),
-        QStringLiteral("«FECHACOMPLETA»"),
-        QStringLiteral("«ALCALDE»"),
-        QStringLiteral("---"),
-        QStringLiteral("# COMUNICACIÓN DE DATOS DE IDENTIFICACIÓN (COPIA)"),
-        QString(),
-        QStringLiteral("Nombre y apellidos: «NOMBREYAPELLIDOS»"),
-        QStringLiteral("Documento de identidad: «DNI»"),
-        QStringLiteral("Cargo: «PV» «ORPV» «TS» «ORTS»"),
-        QStringLiteral("Mesa: distrito «DISTRITO», sección «SECCION», mesa «MESA»"),
-        QStringLiteral("«FECHACOMPLETA»")};
-
-    const QStringList claim = {
-        QStringLiteral("# RECLAMACIÓN AL CENSO ELECTORAL"),
-        QString(),
-        QStringLiteral("A la Delegación Provincial de la Oficina del Censo Electoral de "
-                       "«PROVINCIAAYTO»"),
-        QString(),
-        QStringLiteral("«DON» «NOMBREYAPELLIDOS», con documento de identidad «DNI», nacido/a el "
-                       "«FECHANACIMIENTO» en «MUNICIPIONACIMIENTO» («PROVINCIANACIMIENTO»), con "
-                       "domicilio en «DOMICILIOELECTOR1», «MUNICIPIOELECTOR»,"),
-        QStringLiteral("inscrito/a en el distrito «DISTRITO», sección «SECCION», mesa «MESA», con "
-                       "el número de orden «ORDENLISTAS» de la lista electoral,"),
-        QStringLiteral("EXPONE que sus datos en la lista electoral expuesta no son correctos, y "
-                       "SOLICITA que se rectifiquen como sigue:"),
-        QString(),
-        QString(),
-        QString(),
-        QStringLiteral("Acompaña los documentos que lo acreditan."),
-        QString(),
-        QStringLiteral("«FECHACOMPLETA»"),
-        QStringLiteral("Firma:")};
-
-    const QStringList blank = {QStringLiteral("«DON» «NOMBREYAPELLIDOS»"),
-                               QStringLiteral("«DOMICILIOELECTOR1»"),
-                               QStringLiteral("«CODPOSTALELECTOR» «MUNICIPIOELECTOR»"),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QStringLiteral("«FECHACOMPLETA»"),
-                               QStringLiteral("«ALCALDE»")};
-
+    const QString header = Lines(Letterhead());
+    const QString footer = Lines({QStringLiteral("^ «TIPOELECCIONES_LARGO»")});
     const QDir dir(folder);
-    BuildPackage(Lines(appointment), header, footer)
+    BuildPackage(Lines(AppointmentLines()), header, footer)
         .write(dir.filePath(documents::AppointmentTemplate()));
-    BuildPackage(Lines(judge), header, footer).write(dir.filePath(documents::JudgeTemplate()));
-    BuildPackage(Lines(claim), header, QString()).write(dir.filePath(documents::ClaimTemplate()));
-    BuildPackage(Lines(blank), header, QString()).write(dir.filePath(documents::BlankTemplate()));
+    BuildPackage(Lines(JudgeLines(false) + QStringList{QStringLiteral("---")} + JudgeLines(true)),
+                 header, footer)
+        .write(dir.filePath(documents::JudgeTemplate()));
+    BuildPackage(Lines(ClaimLines()), header, QString())
+        .write(dir.filePath(documents::ClaimTemplate()));
+    BuildPackage(Lines(BlankLines()), header, QString())
+        .write(dir.filePath(documents::BlankTemplate()));
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The letter templates the program installs in WTextos, and the small package builder they
-// are made with. A template's text is written as lines: «NAME» is a merge field, a line that
-// starts with "# " is a centred bold heading, "---" starts a new page and an empty line is an
-// empty paragraph.
+// are made with. A template's text is written as lines:
+// - «NAME» is a merge field, «NAME \* Lower» one with its switches;
+// - {IF ...} is an IF field whose instruction may hold «NAME» and further {IF ...}, for
+//   example {IF «TELEFONOJUNTAE» <> "" ", teléfono «TELEFONOJUNTAE»" ""};
+// - a line that starts with "# " is a centred bold heading, "* " a bold paragraph, "> " a
+//   paragraph set to the right, "= " a justified one; "---" starts a new page and an empty
+//   line is an empty paragraph.
 
 #include "docx/DocxPackage.h"
 

@@ -38,13 +38,16 @@ std::function<QString(const ReportRowRef &)> field(const char *name)
     return [f](const ReportRowRef &row) { return row.field(f); };
 }
 
-ReportBand headingBlock(const QVariantMap &g)
+ReportBand headingBlock(const QVariantMap &g, const QString &drawNote)
 {
     ReportBand b;
     b.name = QStringLiteral("cabecera");
     b.heightMm = report::kCompositionHeadingMm;
     b.add({0, 2, kPageWidthMm, 9}, general(g, "TIPOELECCIONES"), font(18, true), Qt::AlignCenter);
-    b.add({0, 12, kPageWidthMm, 6}, report::text::CompositionTitle(), font(12), Qt::AlignCenter);
+    const QString title = drawNote.isEmpty() ? report::text::CompositionTitle()
+                                             : report::text::CompositionTitle() +
+                                                   QStringLiteral(" - ") + util::UpperEs(drawNote);
+    b.add({0, 12, kPageWidthMm, 6}, title, font(12), Qt::AlignCenter);
 
     struct Cell
     {
@@ -79,6 +82,7 @@ ReportBand headingBlock(const QVariantMap &g)
         ReportItem &head = b.add({c.left, 59, c.width, 10}, QString::fromUtf8(c.caption), font(8),
                                  Qt::AlignCenter);
         head.frame = true;
+        head.paddingMm = 0.8;
     }
     return b;
 }
@@ -137,14 +141,15 @@ ReportBand closingBlock(const QString &addressee, const QString &board)
     return b;
 }
 
-ReportListing listing(const QVariantMap &g, const QString &addressee, const QString &board)
+ReportListing listing(const QVariantMap &g, const QString &drawNote, const QString &addressee,
+                      const QString &board)
 {
     ReportListing l;
     ReportGroup district;
     district.field = QStringLiteral("DISTRITO");
     district.newPage = true;
     district.repeatHeader = true;
-    district.header = headingBlock(g);
+    district.header = headingBlock(g, drawNote);
     ReportGroup section;
     section.field = QStringLiteral("SECCION");
     section.newPage = true;
@@ -173,16 +178,21 @@ QString report::PostText(const QString &ts, qint64 orts, const QString &pv, qint
     return s;
 }
 
-ReportDefinition report::CompositionReport(const QVariantMap &generalData)
+ReportDefinition report::CompositionReport(const QVariantMap &generalData, int draw)
 {
     ReportDefinition def;
     def.name = text::CompositionJob();
+    def.title = text::CompositionDocumentTitle();
+    if (draw != 1)
+        def.drawNote = text::ReserveDrawNote(draw);
     def.pageMm = QSizeF(296, 210);
     def.orientation = QPageLayout::Landscape;
     def.topMm = 6.35;
     def.bottomMm = 6.35;
     def.leftMm = 0;
-    def.listing = listing(generalData, text::BoardAddressee(), general(generalData, "JUNTADE"));
-    def.listing.subListings.push_back(listing(generalData, text::JudgeAddressee(), QString()));
+    def.listing = listing(generalData, def.drawNote, text::BoardAddressee(),
+                          general(generalData, "JUNTADE"));
+    def.listing.subListings.push_back(
+        listing(generalData, def.drawNote, text::JudgeAddressee(), QString()));
     return def;
 }

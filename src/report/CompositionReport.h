@@ -22,7 +22,9 @@ constexpr double kCompositionClosingMm = 40;
 QString PostText(const QString &ts, qint64 orts, const QString &pv, qint64 orpv);
 
 // The report over `generalData` (field name -> value, as stations::ReadGeneralData gives it;
-// the values are read when the report is built).
-ReportDefinition CompositionReport(const QVariantMap &generalData);
+// the values are read when the report is built) for the members of draw `draw`. A reserve draw
+// (any but 1) is named in the title line of the heading ("... DE LAS MESAS - SORTEO DE
+// RESERVAS Nº 2") and in the definition's draw note.
+ReportDefinition CompositionReport(const QVariantMap &generalData, int draw = 1);
 
 } // namespace report

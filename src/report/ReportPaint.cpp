@@ -3,6 +3,7 @@
 #include "report/ReportLayout.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -60,8 +61,24 @@ void report::PaintPage(QPainter &painter, const ReportLayout &layout, int page, 
             }
             painter.setPen(Qt::black);
             const double pad = item.paddingMm * pxPerMm;
-            painter.drawText(px.adjusted(pad, 0, -pad, 0), int(item.align) | Qt::TextSingleLine,
-                             text);
+            const QRectF box = px.adjusted(pad, 0, -pad, 0);
+            const int flags = int(item.align) | Qt::TextSingleLine;
+            // A text wider than its box (the glyphs' widths change with the size on screen)
+            // is narrowed to fit rather than cut at the box's edge.
+            const double width =
+                QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text);
+            const double room = box.width() - 0.25 * pxPerMm; // a hair from the edge
+
+            if (width <= room || room <= 0) {
+                painter.drawText(box, flags, text);
+                continue;
+            }
+            const double sx = room / width;
+            painter.save();
+            painter.translate(box.left(), 0);
+            painter.scale(sx, 1);
+            painter.drawText(QRectF(0, box.top(), box.width() / sx, box.height()), flags, text);
+            painter.restore();
         }
     }
     painter.restore();

@@ -15,7 +15,8 @@ void UseReportFonts();
 // Paints page `page` with the page's top left corner at `originPx` (device pixels) and
 // `pxPerMm` device pixels to the millimetre. Font sizes follow the device's resolution, so a
 // 12 pt text is 12/72 of an inch tall on paper at 25.4 * pxPerMm pixels to the inch. Paints
-// only the texts and frames; the caller paints the paper.
+// only the texts and frames; the caller paints the paper. A text never runs past its box (less
+// its padding): one wider than the box is narrowed to fit, whole.
 void PaintPage(QPainter &painter, const ReportLayout &layout, int page, QPointF originPx,
                double pxPerMm);
 

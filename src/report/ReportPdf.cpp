@@ -54,7 +54,7 @@ bool report::WritePdf(ReportLayout &layout, const QString &file, QString *error,
     const ReportDefinition &def = layout.definition();
     QPdfWriter writer(&out);
     writer.setResolution(kResolution);
-    writer.setTitle(def.name);
+    writer.setTitle(def.fullTitle());
     writer.setCreator(QStringLiteral("sorteo-mesas"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), def.orientation,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));

@@ -10,9 +10,18 @@ inline QString CompositionJob()
 {
     return QStringLiteral("ppECG75");
 }
+inline QString CompositionDocumentTitle()
+{
+    return QStringLiteral("Composición de las mesas");
+}
 inline QString CompositionTitle()
 {
     return QStringLiteral("COMUNICACIÓN DE LA COMPOSICIÓN DE LAS MESAS");
+}
+// A reserve draw's note: the document's title and, in capitals, its heading.
+inline QString ReserveDrawNote(int draw)
+{
+    return QStringLiteral("Sorteo de reservas nº %1").arg(draw);
 }
 inline QString LegalLine1()
 {

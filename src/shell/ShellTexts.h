@@ -222,6 +222,12 @@ inline QString OpenTitle()
 {
     return QStringLiteral("Abrir fichero");
 }
+inline QString NoProgramOfferFolder(const QString &path)
+{
+    return QStringLiteral("NO HAY NINGÚN PROGRAMA INSTALADO QUE ABRA ESTE FICHERO:\n%1\n\n"
+                          "¿Desea abrir la carpeta que lo contiene?")
+        .arg(path);
+}
 inline QString FileToOpenMissing(const QString &path)
 {
     return QStringLiteral("NO SE ENCUENTRA EL FICHERO:\n%1").arg(path);

@@ -312,7 +312,7 @@ void PageCensus::btImprimirClick()
         return;
     TVImprInd::Open(m_store, m_ui, this, documents::SourceCinta(),
                     m_model->fieldValue(row, QStringLiteral("ORDENCARGA")).toLongLong(), 0,
-                    documents::ClaimTemplate());
+                    documents::IndividualPrintPreset(documents::SourceCinta()));
 }
 
 void PageCensus::refreshCount(qint64)

@@ -2,6 +2,9 @@
 
 #include "docx/DocxMergeEngine.h"
 #include "documents/DocumentPrint.h"
+#include "documents/DocumentsTexts.h"
+#include "store/ErrorText.h"
+#include "util/Interaction.h"
 #include "shell/Assistant.h"
 #include "store/Store.h"
 #include "ui/documents/TemplateField.h"
@@ -11,7 +14,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,7 +26,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -222,6 +223,17 @@ MemberFilter PageDocuments::filter() const
 void PageDocuments::PrintButtonClick()
 {
     if (model() == 0) {
+        // An empty selection is told here: the report never opens on no rows.
+        try {
+            if (documents::CountMembers(m_store.db(), filter()) == 0) {
+                m_ui.warn(documents::text::EmptySelectionTitle(),
+                          documents::text::EmptySelection());
+                return;
+            }
+        } catch (const std::exception &e) {
+            store::ShowError(m_ui, e);
+            return;
+        }
         Q_EMIT reportRequested(filter(), output());
         return;
     }
@@ -238,8 +250,13 @@ void PageDocuments::PrintButtonClick()
         request.printer = printer.printerName();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_last = documents::PrintModel(m_store, m_ui, *m_engine, request);
+    MergeResult merged;
+    m_last = documents::PrintModel(m_store, m_ui, *m_engine, request, &merged);
     QApplication::restoreOverrideCursor();
-    if (!m_last.isEmpty() && request.output == MergeOutput::Preview && m_open)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_last));
+    if (m_last.isEmpty() || request.output != MergeOutput::Preview)
+        return;
+    m_ui.info(documents::text::DocumentWrittenTitle(),
+              documents::text::DocumentWritten(QDir::toNativeSeparators(m_last), merged.letters,
+                                               merged.pages));
+    ui::OpenWrittenDocument(m_last, m_ui, m_openUrl);
 }

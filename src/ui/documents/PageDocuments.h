@@ -3,10 +3,13 @@
 // appointment letters, N.1c/N.1d communication to the judge, a chosen template), the output
 // (preview or printer), the district and section ranges, the role filter and template (shown
 // for the chosen template only; a hidden filter keeps its value and still applies to the
-// letters), and the substitution dates. "&Imprimir el modelo indicado" prints it.
+// letters), and the substitution dates. "&Imprimir el modelo indicado" prints it; after a
+// preview of letters the user is told where the document is (path, letters, pages) and it
+// opens with the desktop's program (when there is none, its folder is offered).
 
 #include "documents/MemberSelection.h"
 #include "ui/shell/AssistantPage.h"
+#include "ui/shell/DesktopOpen.h"
 
 class Interaction;
 class MergeEngine;
@@ -36,9 +39,9 @@ public:
     int output() const;
     // The document of the last letters printed (empty when none).
     QString lastDocument() const { return m_last; }
-    // Replaces the merge engine (tests) and whether previews open on the desktop.
+    // Replaces the merge engine and how a preview is handed to the desktop (tests).
     void setEngine(MergeEngine *engine) { m_engine = engine; }
-    void setOpenDocuments(bool open) { m_open = open; }
+    void setUrlOpener(ui::UrlOpener opener) { m_openUrl = std::move(opener); }
 
 public Q_SLOTS:
     void PrintButtonClick();
@@ -54,7 +57,7 @@ private:
     int m_draw = 0;
     MergeEngine *m_engine;
     MergeEngine *m_ownEngine;
-    bool m_open = true;
+    ui::UrlOpener m_openUrl;
     QString m_last;
     QButtonGroup *m_model;
     QButtonGroup *m_output;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 constexpr int kMargin = 12; // grey around the paper, in pixels
@@ -91,6 +92,25 @@ void ReportPageView::resizeEvent(QResizeEvent *event)
     QScrollArea::resizeEvent(event);
     if (m_mode != ZoomMode::Percent)
         relayout();
+}
+
+void ReportPageView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    m_wheel += event->angleDelta().y();
+    const int steps = m_wheel / 120;
+    if (steps == 0)
+        return;
+    m_wheel -= steps * 120;
+    // From the percentage in effect, to the next multiple of ten in the wheel's direction.
+    const int now = zoomPercent();
+    const int next = steps > 0 ? (now / 10 + steps) * 10 : ((now + 9) / 10 + steps) * 10;
+    setZoomPercent(next);
+    Q_EMIT zoomedByWheel();
 }
 
 bool ReportPageView::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 // The page view of the report preview: one page of a laid-out report on grey, at a zoom
 // percentage or fitted to the width or the whole of the visible area. Scrolls when the page is
-// larger than the area.
+// larger than the area; Ctrl with the mouse wheel zooms in steps of 10 % (zoomedByWheel tells).
 
 #include <QScrollArea>
 
@@ -29,8 +29,12 @@ public:
     // Repaints after more pages were laid out.
     void refresh();
 
+Q_SIGNALS:
+    void zoomedByWheel();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -43,4 +47,5 @@ private:
     int m_page = 0;
     ZoomMode m_mode = ZoomMode::Percent;
     int m_percent = 100;
+    int m_wheel = 0; // wheel turn not yet used for a step
 };

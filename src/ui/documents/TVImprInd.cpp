@@ -2,9 +2,11 @@
 
 #include "docx/DocxMergeEngine.h"
 #include "documents/DocumentPrint.h"
+#include "documents/DocumentsTexts.h"
 #include "store/Store.h"
 #include "ui/documents/TemplateField.h"
 #include "ui/shell/DesktopOpen.h"
+#include "util/Interaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,14 +65,18 @@ void TVImprInd::setTemplate(const QString &name)
 void TVImprInd::btImprimirClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    MergeResult merged;
     m_last = documents::PrintIndividual(m_store, m_ui, *m_engine, m_kind, m_ordencarga,
-                                        m_numsorteo, m_template->text());
+                                        m_numsorteo, m_template->text(), QString(), {},
+                                        &merged);
     QApplication::restoreOverrideCursor();
     if (m_last.isEmpty())
         return;
-    if (m_open)
-        ui::OpenFile(m_last, m_ui);
     accept();
+    m_ui.info(documents::text::DocumentWrittenTitle(),
+              documents::text::DocumentWritten(QDir::toNativeSeparators(m_last), merged.letters,
+                                               merged.pages));
+    ui::OpenWrittenDocument(m_last, m_ui, m_openUrl);
 }
 
 void TVImprInd::Open(Store &store, Interaction &ui, QWidget *parent, const QString &kind,

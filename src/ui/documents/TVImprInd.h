@@ -1,8 +1,11 @@
 #pragma once
 // "Impresión individual de notificaciones y cartas personalizadas": merges the one person on
 // which the opener's grid stands (source kind QCINTA from the census page, QRESULT from the
-// results page, QCINTA1 from the list page) with a template of WTextos, always as a preview
-// that opens with the desktop's program for .docx.
+// results page, QCINTA1 from the list page) with a template of WTextos, always as a preview:
+// the user is told where the document is, and it opens with the desktop's program for .docx
+// (when there is none, the user is told and offered its folder).
+
+#include "ui/shell/DesktopOpen.h"
 
 #include <QDialog>
 
@@ -27,8 +30,8 @@ public:
     QString lastDocument() const { return m_last; }
     // Replaces the merge engine (tests).
     void setEngine(MergeEngine *engine) { m_engine = engine; }
-    // Whether a printed preview is opened with the desktop's program (off in tests).
-    void setOpenDocuments(bool open) { m_open = open; }
+    // How a printed preview is handed to the desktop (tests replace it).
+    void setUrlOpener(ui::UrlOpener opener) { m_openUrl = std::move(opener); }
 
     // Creates, presets, shows modally and releases the window.
     static void Open(Store &store, Interaction &ui, QWidget *parent, const QString &kind,
@@ -47,5 +50,5 @@ private:
     qint64 m_ordencarga = 0;
     int m_numsorteo = 0;
     QString m_last;
-    bool m_open = true;
+    ui::UrlOpener m_openUrl;
 };

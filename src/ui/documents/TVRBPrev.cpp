@@ -17,8 +17,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -75,7 +76,9 @@ TVRBPrev::TVRBPrev(ReportDefinition definition, std::unique_ptr<ReportSource> so
 {
     setObjectName(QStringLiteral("TVRBPrev"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Vista Previa"));
+    const QString note = m_layout->definition().drawNote;
+    setWindowTitle(note.isEmpty() ? QStringLiteral("Vista Previa")
+                                  : QStringLiteral("Vista Previa - ") + note);
 
     auto *bar = new QToolBar(QStringLiteral("Documento"), this);
     bar->setObjectName(QStringLiteral("Documento"));
@@ -165,6 +168,11 @@ TVRBPrev::TVRBPrev(ReportDefinition definition, std::unique_ptr<ReportSource> so
 
     m_view = new ReportPageView(this);
     m_view->setReport(m_layout.get());
+    connect(m_view, &ReportPageView::zoomedByWheel, this, [this] {
+        for (QToolButton *b : {m_zoom100, m_zoomWidth, m_zoomWhole})
+            b->setChecked(false);
+        pageChanged();
+    });
     setCentralWidget(m_view);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lbEstado"));
@@ -350,6 +358,16 @@ void TVRBPrev::spbPreviewPrintClick()
         m_printed(destination);
 }
 
+QString ui::PrintFileDefault(const ReportDefinition &definition)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QString name = definition.fullTitle();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 bool ui::PrintReport(QWidget *parent, const ReportLayout &layout, QString *destination)
 {
     const ReportDefinition &def = layout.definition();
@@ -361,6 +379,10 @@ bool ui::PrintReport(QWidget *parent, const ReportLayout &layout, QString *desti
     printer.setFromTo(1, layout.pageCount());
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, layout.pageCount());
+    // Printing to a file: the dialog offers the job name in the working folder; offer the
+    // report's title in the user's documents folder instead.
+    if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+        file->setText(QDir::toNativeSeparators(PrintFileDefault(def)));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     int from = printer.fromPage();
@@ -396,7 +418,8 @@ TVRBPrev *ui::ShowCompositionReport(QWidget *parent, Store &store, const MemberF
     auto source = std::make_unique<StatementSource>(
         documents::SelectMembers(store.db(), filter, MemberOrder::Report));
     TVRBPrev *window = TVRBPrev::Open(
-        report::CompositionReport(stations::ReadGeneralData(store.db())), std::move(source),
+        report::CompositionReport(stations::ReadGeneralData(store.db()), filter.numsorteo),
+        std::move(source),
         parent);
     Store *st = &store;
     window->setPrintedHandler([st, filter, window](const QString &destination) {
@@ -413,7 +436,8 @@ TVRBPrev *ui::ShowCompositionReport(QWidget *parent, Store &store, const MemberF
 bool ui::PrintCompositionReport(QWidget *parent, Store &store, const MemberFilter &filter)
 {
     StatementSource source(documents::SelectMembers(store.db(), filter, MemberOrder::Report));
-    ReportLayout layout(report::CompositionReport(stations::ReadGeneralData(store.db())), source);
+    ReportLayout layout(
+        report::CompositionReport(stations::ReadGeneralData(store.db()), filter.numsorteo), source);
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });

@@ -91,7 +91,12 @@ TVRBPrev *ShowCompositionReport(QWidget *parent, Store &store, const MemberFilte
 bool PrintCompositionReport(QWidget *parent, Store &store, const MemberFilter &filter);
 // Prints a laid-out report through the print dialog (A4 in the report's orientation, the
 // report's name as the job name). `destination`, when given, receives where it went, as the
-// operation log writes it ("documento: FILE" or "impresora: NAME").
+// operation log writes it ("documento: FILE" or "impresora: NAME"); printed to a file, the
+// file offered is PrintFileDefault.
 bool PrintReport(QWidget *parent, const ReportLayout &layout, QString *destination = nullptr);
+// The file a report printed to a file is offered as: its full title (with its draw) as a PDF
+// in the user's documents folder ("~/Documentos/Composición de las mesas.pdf"), in the home
+// folder when there is no documents folder.
+QString PrintFileDefault(const ReportDefinition &definition);
 
 } // namespace ui

@@ -26,4 +26,8 @@ bool OpenFile(const QString &path, Interaction &ui, const UrlOpener &opener = {}
 bool OpenPdfAt(const QString &path, const QString &dest, Interaction &ui,
                const UrlOpener &opener = {});
 
+// Opens a document the program has just written, as OpenFile does; when no program opens it,
+// says so and offers to open its folder instead (through the same opener).
+void OpenWrittenDocument(const QString &path, Interaction &ui, const UrlOpener &opener = {});
+
 } // namespace ui

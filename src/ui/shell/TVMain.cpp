@@ -171,7 +171,7 @@ void TVMain::buildFrame()
     m_pg8 = new PageList(m_store, m_ui, m_pages);
     m_pg8->setClaimHandler([this](qint64 ordencarga) {
         TVImprInd::Open(m_store, m_ui, this, documents::SourceCinta1(), ordencarga, 0,
-                        documents::ClaimTemplate());
+                        documents::IndividualPrintPreset(documents::SourceCinta1()));
     });
     m_pg8->setWindowLock([this](bool locked) { lockForWork(locked); });
     for (QWidget *p : {static_cast<QWidget *>(m_pg0), static_cast<QWidget *>(m_pg1),
@@ -523,7 +523,7 @@ void TVMain::printResultMember(qint64 rowId)
         const qint64 ordencarga = st.integer(0);
         const int numsorteo = int(st.integer(1));
         TVImprInd::Open(m_store, m_ui, this, documents::SourceResult(), ordencarga, numsorteo,
-                        documents::AppointmentTemplate());
+                        documents::IndividualPrintPreset(documents::SourceResult()));
     } catch (const std::exception &e) {
         store::ShowError(m_ui, e);
     }
