@@ -81,7 +81,8 @@ public:
     void setUrlOpener(std::function<bool(const QUrl &)> opener);
 
     // Long operations: disables the pages, the assistant buttons and the menus and hides the
-    // tool bar while locked; unlock restores them. The window does not close while locked.
+    // tool bar while locked, keeping its room (the page does not move); unlock restores them.
+    // The window does not close while locked.
     void lockForWork(bool locked);
     bool working() const { return m_working; }
 
