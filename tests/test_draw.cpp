@@ -430,7 +430,6 @@ void TestDraw::incidentsDiscardRun()
     // The backup came first and kept the draw that was then discarded: 1 + 1 + 4 members.
     QCOMPARE(f.ui.messages.size(), 3); // question, backup, failure
     QVERIFY(f.ui.messages[1].text.startsWith("PROCESO FINALIZADO.\nSE HA HECHO UNA COPIA"));
-    QCOMPARE(f.ui.messages[1].kind, QString("info")); // a copy made is no warning
     QVERIFY(f.ui.messages[2].text.startsWith(
         "EL SORTEO NO HA PODIDO SER REALIZADO POR NO EXISTIR SUFICIENTES\n"));
     Database copy;

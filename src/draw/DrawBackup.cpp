@@ -100,7 +100,7 @@ BackupCopy draw::CopyDrawBackup(Store &store, Interaction &ui, Progress &progres
     // As it is: where case matters, the folder in capitals is another folder.
     const QString shown = QDir::toNativeSeparators(copy.path);
     if (copy.copied) {
-        ui.info(util::text::Attention(), text::BackupDone(shown));
+        ui.warn(util::text::Attention(), text::BackupDone(shown));
     } else {
         ui.warn(util::text::Attention(), text::BackupFailed(shown));
     }
