@@ -147,6 +147,12 @@ private Q_SLOTS:
         QTest::newRow("four characters and Entrar")
             << "abcd" << QStringList{"t:abcd", "enter", "click"} << true << true
             << QStringList{};
+        QTest::newRow("Enter on Entrar presses it")
+            << "abcd" << QStringList{"t:abcd", "enter", "enter on focus"} << true << true
+            << QStringList{};
+        QTest::newRow("Enter on Entrar counts a wrong key")
+            << "abcd" << QStringList{"t:abc", "enter", "enter on focus"} << false << false
+            << QStringList{kNotAuthorised};
         QTest::newRow("lower case typed matches")
             << "ABC" << QStringList{"t:abc", "click"} << true << true << QStringList{};
         QTest::newRow("wrong sixth character checks at once")
@@ -181,6 +187,9 @@ private Q_SLOTS:
             } else if (a == "enter") {
                 QTest::keyClick(field, Qt::Key_Return);
                 QVERIFY(!field->hasFocus());
+            } else if (a == "enter on focus") {
+                QCOMPARE(QApplication::focusWidget(), entrar);
+                QTest::keyClick(entrar, Qt::Key_Return);
             } else {
                 click(&w, "btAcceso");
             }
@@ -209,16 +218,25 @@ private Q_SLOTS:
         QVERIFY(entrar->isVisible());
     }
 
-    // Actions: "actual:TEXT" and "ok1" on panel 1; "new:A/B" and "ok", "cancel", "escape" on
-    // panel 2.
+    // Actions: "actual:TEXT", "ok1" and "cancel1" on panel 1; "new:A/B" and "ok", "cancel",
+    // "escape" on panel 2; "enter:NAME" gives a button the focus and presses Enter on it.
     void changeWindow_data()
     {
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QString>("keyAfter");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QStringList>("messages");
+        const QString changed = "La clave de acceso ha sido modificada.";
         QTest::newRow("changed") << QStringList{"actual:viejo", "ok1", "new:abc/ABC", "ok"}
-                                 << "ABC" << true << QStringList{};
+                                 << "ABC" << true << QStringList{changed};
+        QTest::newRow("changed with Enter on the buttons")
+            << QStringList{"actual:viejo", "enter:btAceptar1", "new:abc/ABC", "enter:btAceptar"}
+            << "ABC" << true << QStringList{changed};
+        QTest::newRow("cancel on the first panel")
+            << QStringList{"actual:viejo", "cancel1"} << "VIEJO" << true << QStringList{};
+        QTest::newRow("Enter on Cancelar")
+            << QStringList{"actual:viejo", "enter:btCancelar1"} << "VIEJO" << true
+            << QStringList{};
         QTest::newRow("wrong current key")
             << QStringList{"actual:otro", "ok1"} << "VIEJO" << true
             << QStringList{"Clave no válida"};
@@ -227,7 +245,7 @@ private Q_SLOTS:
                            "new:xy/xy", "ok"}
             << "XY" << true
             << QStringList{"Debe introducir la clave y confirmación",
-                           "La clave y confirmación introducida no coincide"};
+                           "La clave y confirmación introducida no coincide", changed};
         QTest::newRow("cancel on the second panel")
             << QStringList{"actual:viejo", "ok1", "new:abc/abc", "cancel"} << "VIEJO" << true
             << QStringList{};
@@ -250,6 +268,13 @@ private Q_SLOTS:
                 type(&w, "cClaveActual", a.mid(7));
             } else if (a == "ok1") {
                 click(&w, "btAceptar1");
+            } else if (a == "cancel1") {
+                click(&w, "btCancelar1");
+            } else if (a.startsWith("enter:")) {
+                auto *b = w.findChild<QPushButton *>(a.mid(6));
+                QVERIFY(b && b->isVisible());
+                b->setFocus();
+                QTest::keyClick(b, Qt::Key_Return);
             } else if (a.startsWith("new:")) {
                 QVERIFY(w.findChild<QLineEdit *>("cClave1")->isVisible());
                 QVERIFY(w.findChild<QLineEdit *>("cClave1")->text().isEmpty());
@@ -288,6 +313,8 @@ private Q_SLOTS:
             type(&first, "cClave2", "abc");
             click(&first, "btAceptar");
             QVERIFY(first.stored());
+            QCOMPARE(f.ui.texts(), QStringList{"Clave de acceso guardada."});
+            f.ui.clear();
         }
         TVAcceso w(*f.key, f.ui);
         w.show();
@@ -296,6 +323,37 @@ private Q_SLOTS:
         click(&w, "btAcceso");
         QVERIFY(w.granted());
         QVERIFY(f.ui.messages.isEmpty());
+    }
+
+    // Leaving the first start without a key asks: No stays on the window, Yes leaves it
+    // without a key; Cancelar, Escape and the title bar alike.
+    void leavingTheFirstKeyAsks()
+    {
+        for (const char *way : {"cancel", "escape", "close"}) {
+            KeyFolder f;
+            TVClave first(*f.key, f.ui, TVClave::Start::FirstKey);
+            first.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&first));
+            auto leave = [&] {
+                if (QByteArray(way) == "cancel")
+                    click(&first, "btCancelar");
+                else if (QByteArray(way) == "escape")
+                    QTest::keyClick(&first, Qt::Key_Escape);
+                else
+                    first.close();
+            };
+            f.ui.answers = {false};
+            leave();
+            QVERIFY2(first.isVisible(), way);
+            f.ui.answers = {true};
+            leave();
+            QVERIFY2(!first.isVisible(), way);
+            QCOMPARE(f.ui.messages.size(), 2);
+            QCOMPARE(f.ui.messages[0].kind, QString("ask"));
+            QVERIFY(f.ui.messages[0].text.contains("necesita una clave"));
+            QVERIFY(!first.stored());
+            QVERIFY(!f.key->hasKey());
+        }
     }
 
     // Maintenance from the main window: the tables are compacted while the window is locked,

@@ -421,6 +421,11 @@ private Q_SLOTS:
         QCOMPARE(m_store->count("result") + m_store->count("resultbck") + m_store->count("inc"),
                  0);
         QCOMPARE(rows(), 1);
+        // The question said so, and what the backup folders keep; without draws it does not.
+        QVERIFY(m_ui.messages.first().text.startsWith(kQuestion + "\n\n** YA HAY SORTEOS HECHOS"));
+        QVERIFY(m_ui.messages.first().text.contains("COPIA_SORTEO_"));
+        QVERIFY(!load(path("cer.txt")).failed);
+        QCOMPARE(m_ui.messages.first().text, kQuestion);
     }
 
     void endOfFileMark_data()

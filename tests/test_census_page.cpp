@@ -10,6 +10,11 @@
 #include "ui/stations/PageGeneralData.h"
 #include "ui/stations/PageStations.h"
 #include "ui/census/TVBusperso.h"
+#include "ui/lists/TVBusperso1.h"
+#include "ui/widgets/DateField.h"
+#include "ui/widgets/PathField.h"
+#include "ui/shell/GuiInteraction.h"
+#include "census/CensusTexts.h"
 #include "ui/shell/TVMain.h"
 #include "views/BigTableModel.h"
 
@@ -17,7 +22,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -164,12 +171,132 @@ private Q_SLOTS:
             QCOMPARE(m_ui.messages.size(), 1);
             QCOMPARE(page()->lbRegsCenso()->text(), QString("Regs: 0"));
         });
+        // "Ver todos" shows every voter again.
+        QVERIFY(page()->btVerTodos()->isEnabled());
+        QTest::mouseClick(page()->btVerTodos(), Qt::LeftButton);
+        QCOMPARE(page()->lbRegsCenso()->text(), QString("Regs: 3000"));
+        QVERIFY(!page()->btVerTodos()->isEnabled());
+        page()->census().setStatement({"cinta", {"ordencarga < 10"}});
+        page()->refreshCount(0);
         // Leaving the page forward and coming back shows every voter again.
         m_ui.answers = {false};
         QVERIFY(m_w->flow().next());
         QVERIFY(m_w->flow().previous());
         QCOMPARE(page()->census().rowCount(), 3000);
         QCOMPARE(page()->lbRegsCenso()->text(), QString("Regs: 3000"));
+    }
+
+    // The file fields are read-only and look it; "..." and a click on the field open a chooser
+    // titled by the file it chooses.
+    void fileChoosersSayWhatTheyChoose()
+    {
+        QStringList titles;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                    titles << d->windowTitle();
+                    d->reject();
+                }
+        });
+        watch.start();
+        const QString cer = "Elegir el fichero CER del censo";
+        const QString cere = "Elegir el fichero CERE del censo";
+        QStringList expected;
+        for (QLineEdit *field : {page()->cFiCer(), page()->cFiCere()}) {
+            QVERIFY(field->isReadOnly());
+            QVERIFY(qobject_cast<PathField *>(field));
+            QCOMPARE(field->palette().color(QPalette::Base),
+                     field->palette().color(QPalette::Window));
+            QTest::mouseClick(field, Qt::LeftButton);
+            expected << (field == page()->cFiCer() ? cer : cere);
+        }
+        QList<QToolButton *> browse;
+        for (QToolButton *b : page()->findChildren<QToolButton *>())
+            if (b->text() == "...")
+                browse << b;
+        QCOMPARE(browse.size(), 2);
+        for (QToolButton *b : browse)
+            QTest::mouseClick(b, Qt::LeftButton);
+        watch.stop();
+        QCOMPARE(titles, (expected + QStringList{cer, cere}));
+    }
+
+    // Both search windows take their birth dates as the general data page does: typed over
+    // whole, "a" going with "desde" until it has a date of its own, a wrong date refused.
+    void birthDatesTypedOver()
+    {
+        TVBusperso census(page()->census(), m_ui, m_w.get());
+        TVBusperso1 list(page()->census(), m_ui, m_w.get());
+        for (TVBusperso *s : {&census, static_cast<TVBusperso *>(&list)}) {
+            s->show();
+            QApplication::setActiveWindow(s);
+            QVERIFY(QTest::qWaitForWindowActive(s));
+            s->tabs()->setCurrentIndex(2);
+            DateField *from = s->findChild<DateField *>("cFecha1");
+            DateField *to = s->findChild<DateField *>("cFecha2");
+            QVERIFY(from && to);
+            QCOMPARE(from->date(), QDate::currentDate());
+            QCOMPARE(to->date(), QDate::currentDate());
+            auto typeOver = [](DateField *d, const QString &text) {
+                d->setFocus();
+                d->selectAll();
+                QTest::keyClicks(d, text);
+                QTest::keyClick(d, Qt::Key_Return); // Enter moves on and reads the date
+            };
+            typeOver(from, "27/01/1930");
+            QCOMPARE(from->date(), QDate(1930, 1, 27));
+            QCOMPARE(to->date(), QDate(1930, 1, 27));
+            QVERIFY(to->hasFocus());
+            typeOver(to, "31/12/1935");
+            typeOver(from, "02/02/1931");
+            QCOMPARE(s->input().from, QDate(1931, 2, 2));
+            QCOMPARE(s->input().to, QDate(1935, 12, 31));
+            m_ui.clear();
+            typeOver(from, "31/02/1931");
+            QCOMPARE(m_ui.messages.size(), 1);
+            QCOMPARE(m_ui.messages[0].kind, QString("warn"));
+            QVERIFY(from->holdsRefusedText());
+            QCOMPARE(from->date(), QDate(1931, 2, 2));
+            s->close();
+        }
+        m_ui.clear();
+    }
+
+    // A search that finds nobody says so in a box standing on the search window (which stays
+    // on top of the main window), not behind it; a question from there too. Enter on
+    // "Procesar" runs the search.
+    void messageStandsOnTheSearchWindow()
+    {
+        GuiInteraction gui(m_w.get());
+        TVBusperso search(page()->census(), gui, m_w.get());
+        search.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&search));
+        QList<QPair<QWidget *, QString>> boxes;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    boxes.append({box->parentWidget(), box->text()});
+                    box->done(0);
+                }
+        });
+        watch.start();
+        search.cApellido1()->setText("ZZZZZZZZ");
+        // Enter on the focused "Procesar" presses it.
+        auto *procesar = search.findChild<QPushButton *>("btProcesar");
+        procesar->setFocus();
+        QTest::keyClick(procesar, Qt::Key_Return);
+        gui.ask("Pregunta", "¿Sigue?");
+        watch.stop();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].first, &search);
+        QCOMPARE(boxes[0].second, census::text::NobodyFound());
+        QCOMPARE(boxes[1].first, &search);
+        search.close();
+        page()->resetView();
     }
 
     // A load over a census on screen: while it works the view holds rows being replaced, so

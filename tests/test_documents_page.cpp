@@ -76,7 +76,7 @@ void TestDocumentsPage::startValuesAndFilter()
     QCOMPARE(page.findChild<QLineEdit *>("cSec1")->text(), "    ");
     QCOMPARE(page.findChild<QLineEdit *>("cSec2")->text(), "999Z");
     QVERIFY(!page.findChild<QDateEdit *>("cFechasustitucion1")->isEnabled());
-    QCOMPARE(page.findChild<QDateEdit *>("cFechasustitucion1")->date(), QDate(1899, 12, 30));
+    QCOMPARE(page.findChild<QDateEdit *>("cFechasustitucion1")->date(), QDate::currentDate());
     QCOMPARE(page.findChild<QDateEdit *>("cFechasustitucion2")->date(), QDate::currentDate());
     QWidget *pv = page.findChild<QWidget *>("rbPV");
     QWidget *templ = page.findChild<QWidget *>("edWordMergeDocument");

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void files();
     void sameSeedSameBytes();
     void rejectsForeignShareWithoutTarget();
+    void helpInSpanish();
 };
 
 void TestGenCensus::files_data()
@@ -206,6 +207,21 @@ void TestGenCensus::rejectsForeignShareWithoutTarget()
 {
     QVERIFY(!Run({"--out-cer", m_dir.filePath("x.txt"), "--voters", "10", "--stations", "1",
                   "--foreign-share", "0.5"}));
+}
+
+// Whatever the machine's language, the help is Spanish.
+void TestGenCensus::helpInSpanish()
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "C");
+    env.insert("LC_ALL", "C");
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(GEN_CENSUS), {"--help"});
+    QVERIFY(tool.waitForFinished(60000));
+    const QString help = QString::fromUtf8(tool.readAllStandardOutput());
+    QVERIFY2(help.contains("Uso:") && help.contains("Opciones:"), qPrintable(help));
+    QVERIFY2(!help.contains("Usage:") && !help.contains("Options:"), qPrintable(help));
 }
 
 QTEST_GUILESS_MAIN(TestGenCensus)

@@ -8,7 +8,9 @@
 #include "ui/lists/PageList.h"
 #include "ui/lists/TVBusperso1.h"
 #include "ui/shell/TVMain.h"
+#include "lists/ListView.h"
 #include "ui/widgets/BigGrid.h"
+#include "ui/widgets/DateField.h"
 #include "util/Cp1252.h"
 #include "views/BigTableModel.h"
 
@@ -220,6 +222,42 @@ private Q_SLOTS:
         m_w->btListaElectoresClick();
         QCOMPARE(column("NOMBRE"), QStringList{"ANA"});
         QCOMPARE(page()->lbRegsListaE()->text(), QString("Regs: 1 / 4"));
+    }
+
+    // After a search the marked title is the order the rows are in (or none), a click on a
+    // title orders them again, "Ver todos" shows the whole list, and a load over a searched
+    // view shows the whole new list in its first order.
+    void backFromASearch()
+    {
+        page()->openSearch([](TVBusperso1 &s) {
+            s.tabs()->setCurrentIndex(2);
+            s.cFecha1()->setDate(QDate(1960, 1, 1));
+            s.cFecha2()->setDate(QDate(1985, 1, 1));
+            s.btProcesarClick();
+        });
+        QCOMPARE(column("NOMBRE"), (QStringList{"EVA", "ANA", "ZOE"}));
+        QCOMPARE(page()->grid()->markedTitle(), page()->list().columnOf("FENACI"));
+        QVERIFY(page()->btVerTodos()->isEnabled());
+        clickTitle("NOMBRE");
+        QCOMPARE(column("NOMBRE"), (QStringList{"ANA", "EVA", "ZOE"}));
+        QCOMPARE(page()->grid()->markedTitle(), page()->list().columnOf("NOMBRE"));
+        QTest::mouseClick(page()->btVerTodos(), Qt::LeftButton);
+        QCOMPARE(page()->lbRegsListaE()->text(), QString("Regs: 4 / 4"));
+        QCOMPARE(page()->statement().order, lists::InitialStatement().order);
+        QCOMPARE(page()->grid()->markedTitle(), 0);
+        QVERIFY(!page()->btVerTodos()->isEnabled());
+
+        page()->openSearch([](TVBusperso1 &s) {
+            QTest::keyClicks(s.cApellido1(), "MARTIN");
+            s.btProcesarClick();
+        });
+        QCOMPARE(page()->lbRegsListaE()->text(), QString("Regs: 1 / 4"));
+        m_ui.answers = {true};
+        QTest::mouseClick(page()->btCargaListaE(), Qt::LeftButton);
+        QCOMPARE(page()->lbRegsListaE()->text(), QString("Regs: 4 / 4"));
+        QCOMPARE(page()->statement().conditions, QStringList{});
+        QCOMPARE(page()->grid()->markedTitle(), 0);
+        QVERIFY(!page()->btVerTodos()->isEnabled());
     }
 };
 

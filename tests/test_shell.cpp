@@ -201,6 +201,13 @@ private Q_SLOTS:
         }
         QCOMPARE(codes, (QList<int>{170, 171, 172, 173, 174, 175, 174, 173, 172, 171, 170, 169,
                                     170, 171}));
+        // Each code is drawn as its star, never as the bare Latin-1 sign of the code.
+        QString drawn;
+        for (int i = 0; i < 7; ++i) {
+            drawn += c.glyph();
+            c.tick();
+        }
+        QCOMPARE(drawn, QString::fromUtf8("★✶✴✹✵✹✴"));
     }
 
     void headings()

@@ -17,7 +17,7 @@
 #include "ui/draw/PageResults.h"
 #include "ui/stations/PageStations.h"
 #include "ui/shell/TVMain.h"
-#include "ui/shell/Translations.h"
+#include "util/SpanishLocale.h"
 #include "ui/shell/TVRegistro.h"
 #include "store/AuditLog.h"
 #include "ui/census/PageCensus.h"
@@ -48,6 +48,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QTest>
 #include <QUrl>
@@ -218,6 +219,7 @@ private Q_SLOTS:
         QLabel *c = x.find<QLabel>("lbCaracter");
         const QString before = c->text();
         QTRY_VERIFY_WITH_TIMEOUT(c->text() != before, 1000);
+        QVERIFY(QFontMetrics(c->font()).inFont(c->text().at(0))); // a star the font has
         // Requirement defaults were applied at start.
         QCOMPARE(x.find<QComboBox>("cP_titulo_1")->currentText().left(2), QString("04"));
         QCOMPARE(x.find<QComboBox>("cV_titulo_1")->currentText().left(2), QString("03"));
@@ -417,8 +419,10 @@ private Q_SLOTS:
     void qtTextsInSpanish()
     {
         const QLocale before;
-        QVERIFY(ui::InstallQtTranslations(*qApp));
+        QVERIFY(util::InstallSpanish(*qApp));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancelar"));
+        QCOMPARE(QCoreApplication::translate("QCommandLineParser", "Options:"),
+                 QString("Opciones:"));
         QCOMPARE(QLocale().language(), QLocale::Spanish);
         QLocale::setDefault(before);
     }
@@ -991,6 +995,63 @@ private Q_SLOTS:
         QCOMPARE(x.kinds(), (QStringList{"ask:Cerrar aplicación", "ask:Guardar cambios"}));
         QVERIFY(!x.w->isVisible());
         QCOMPARE(x.store->count("mesas"), 1);
+    }
+
+    // "No" to the save question drops the added row and stores nothing, whatever the grid does
+    // with its current row as the row goes; both ways off the page and twice in a row (the
+    // second time "Añadir" pressed with Enter).
+    void noToTheSaveQuestionStoresNoStation()
+    {
+        for (const char *way : {"btSiguiente", "btPrevio"}) {
+            Window x;
+            x.voter("001");
+            stations::RebuildStationsFromCensus(x.store->db());
+            x.open();
+            for (int round = 0; round < 2; ++round) {
+                x.w->flow().showPage(3);
+                if (round == 0) {
+                    x.click("btAnadir");
+                } else {
+                    // Enter on a focused button presses it.
+                    x.button("btAnadir")->setFocus();
+                    QTest::keyClick(x.button("btAnadir"), Qt::Key_Return);
+                }
+                QCOMPARE(x.w->pageStations()->model().state(), StationsModel::State::Insert);
+                x.ui.clear();
+                x.click(way);
+                QCOMPARE(x.kinds(), QStringList{"ask:Guardar cambios"});
+                QCOMPARE(x.store->count("mesas"), 1);
+                QCOMPARE(x.w->pageStations()->model().rowCount(), 1);
+                QCOMPARE(x.w->pageStations()->model().state(), StationsModel::State::Browse);
+                QCOMPARE(x.find<QLabel>("lbMesas")->text(), QString("Mesas: 1"));
+            }
+        }
+    }
+
+    // While work runs the tool bar goes but the page stays where it was, on every page.
+    void lockKeepsThePageInPlace()
+    {
+        Window x;
+        x.open();
+        for (int page : {1, 3, 7}) {
+            x.w->flow().showPage(page);
+            QApplication::processEvents();
+            QWidget *shown = x.w->findChild<QWidget *>("pnTitulo");
+            QVERIFY(shown);
+            const QPoint before = shown->mapTo(x.w.get(), QPoint(0, 0));
+            QWidget *stack = x.w->pageStations()->parentWidget();
+            auto place = [&] { return QRect(stack->mapTo(x.w.get(), QPoint(0, 0)), stack->size()); };
+            const QRect pages = place();
+            x.w->lockForWork(true);
+            QApplication::processEvents();
+            QVERIFY(!x.find<QToolBar>("Herramientas")->isVisible());
+            QCOMPARE(shown->mapTo(x.w.get(), QPoint(0, 0)), before);
+            QCOMPARE(place(), pages);
+            x.w->lockForWork(false);
+            QApplication::processEvents();
+            QVERIFY(x.find<QToolBar>("Herramientas")->isVisible());
+            QCOMPARE(shown->mapTo(x.w.get(), QPoint(0, 0)), before);
+        }
     }
 
     void notLoggedInClosesWithoutAsking()

@@ -4,6 +4,7 @@
 
 #include "gen_census_lines.h"
 #include "gen_census_words.h"
+#include "util/SpanishLocale.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -259,7 +260,9 @@ Options ParseOptions(const QCoreApplication &app)
 
 int main(int argc, char *argv[])
 {
+    util::UseSpanishSpainEnvironment();
     QCoreApplication app(argc, argv);
+    util::InstallSpanish(app);
     QCoreApplication::setApplicationName(QStringLiteral("gen-census"));
     Options o = ParseOptions(app);
 

@@ -4,6 +4,7 @@
 // Same seed, same bytes.
 
 #include "gen_census_words.h"
+#include "util/SpanishLocale.h"
 
 #include "util/Cp1252.h"
 #include "util/NumberUtils.h"
@@ -86,7 +87,9 @@ const char *const kLetters = "TRWAGMYFPDXBNJZSQVHLCKE";
 
 int main(int argc, char **argv)
 {
+    util::UseSpanishSpainEnvironment();
     QCoreApplication app(argc, argv);
+    util::InstallSpanish(app);
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Fichero sintético de exposición de listas"));
     p.addHelpOption();

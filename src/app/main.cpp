@@ -1,6 +1,7 @@
 // sorteo-mesas: the main window without a command, the command line otherwise. A command
 // that paints (a PDF) runs in a QGuiApplication on the offscreen platform: it needs fonts and
 // a paint device but never a screen.
+#include "util/SpanishLocale.h"
 #include "util/UtilTexts.h"
 #include "cli/Cli.h"
 #include "shell/AccessKey.h"
@@ -11,7 +12,6 @@
 #include "ui/shell/GuiInteraction.h"
 #include "ui/shell/TVAcceso.h"
 #include "ui/shell/TVMain.h"
-#include "ui/shell/Translations.h"
 #include "store/ErrorText.h"
 
 #include <QApplication>
@@ -83,7 +83,7 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sorteo-mesas"));
     QApplication::setApplicationDisplayName(util::text::AppTitle());
-    ui::InstallQtTranslations(app);
+    util::InstallSpanish(app);
     GuiInteraction ui;
     const QString folder = store::ResolveProgramFolder(DataOption(args));
     std::unique_ptr<Store> store;
@@ -142,6 +142,8 @@ int RunWindow(int argc, char *argv[], const QStringList &args, const Capture &ca
 
 int main(int argc, char *argv[])
 {
+    // Spanish (Spain) whatever the machine's language, before Qt reads the locale.
+    util::UseSpanishSpainEnvironment();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -168,8 +170,10 @@ int main(int argc, char *argv[])
     if (cli::CommandPaints(args)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
+        util::InstallSpanish(app);
         return run();
     }
     QCoreApplication app(argc, argv);
+    util::InstallSpanish(app);
     return run();
 }

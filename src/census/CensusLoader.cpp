@@ -69,7 +69,16 @@ bool CensusLoader::confirm(const CensusLoadRequest &request)
         m_ui.error(census::text::LoadErrorTitle(), store::text::FolderBusy(running, m_store.folder()));
         return false;
     }
-    return m_ui.ask(census::text::LoadTitle(), census::text::LoadQuestion());
+    // A draw table that cannot be read now (held by another program) may hold draws: the
+    // question says they go; the load itself then names what is in the way.
+    bool draws = true;
+    try {
+        draws = m_store.count(QStringLiteral("result")) > 0;
+    } catch (const std::exception &) {
+    }
+    return m_ui.ask(census::text::LoadTitle(),
+                    census::text::LoadQuestion() +
+                        (draws ? census::text::LoadDeletesDraws() : QString()));
 }
 
 CensusLoadResult CensusLoader::run(const CensusLoadRequest &request, bool *started)

@@ -48,8 +48,9 @@ class CensusLoader
 public:
     CensusLoader(Store &store, Interaction &ui, Progress &progress);
 
-    // The checks (date format, files exist) and the question. False when the load must not
-    // start; nothing has changed then.
+    // The checks (date format, files exist) and the question (which says, when draws were
+    // made, that they go too and what their backup folders keep). False when the load must
+    // not start; nothing has changed then.
     bool confirm(const CensusLoadRequest &request);
     // The load itself. `beforeFinalMessage` runs when the work is done, before the final
     // message (the page restores its controls there).

@@ -32,6 +32,15 @@ inline QString LoadQuestion()
         "SI TODAVIA NO HA HECHO LA CARGA DE LOS FICHEROS DEL SORTEO\n"
         "¿ DESEA HACERLA AHORA ?\n\n** Si ya hay datos cargados serán borrados **");
 }
+// Added to the question when draws were made: the load empties their tables too.
+inline QString LoadDeletesDraws()
+{
+    return QStringLiteral(
+        "\n\n** YA HAY SORTEOS HECHOS: la carga borra también sus resultados (miembros, "
+        "suplentes\ne incidencias). Las carpetas de copia de cada sorteo (COPIA_SORTEO_... en "
+        "la carpeta\ndel programa) guardan esos resultados con el censo, las mesas y los datos "
+        "generales\nde entonces; la carga no las toca. **");
+}
 inline QString LoadFinished()
 {
     return QStringLiteral("EL PROCESO DE CARGA DE FICHEROS DEL SORTEO HA FINALIZADO");

@@ -157,6 +157,16 @@ inline QString KeyStored()
 {
     return QStringLiteral("Clave de acceso guardada.");
 }
+// The change-key window: after the change, and on leaving the first start without a key.
+inline QString KeyChanged()
+{
+    return QStringLiteral("La clave de acceso ha sido modificada.");
+}
+inline QString LeaveWithoutKey()
+{
+    return QStringLiteral("El programa necesita una clave de acceso para continuar.\n"
+                          "¿Desea salir del programa sin ponerla?");
+}
 // The operation log says that the key changed, never the key.
 inline QString AuditKeySet() { return QStringLiteral("se pone la primera clave de acceso"); }
 inline QString AuditKeyChanged() { return QStringLiteral("se cambia la clave de acceso"); }

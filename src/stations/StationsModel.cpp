@@ -233,19 +233,23 @@ void StationsModel::post(Database &db)
 
 void StationsModel::cancel()
 {
-    if (m_state == State::Insert && m_current >= 0) {
+    // The state is Browse before the views hear of the change: a view that moves its current
+    // row off the dropped one must not find a row in edit and post it.
+    const State was = m_state;
+    m_state = State::Browse;
+    m_changed = false;
+    if (was == State::Insert && m_current >= 0) {
         beginRemoveRows({}, m_current, m_current);
         m_rows.removeAt(m_current);
         endRemoveRows();
         m_current = m_rows.isEmpty() ? -1 : qMin(m_current, int(m_rows.size()) - 1);
         Q_EMIT currentRowChanged(m_current);
-    } else if (m_state == State::Edit && m_current >= 0) {
+    } else if (was == State::Edit && m_current >= 0) {
         m_rows[m_current] = m_original;
         Q_EMIT dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
         Q_EMIT currentRowChanged(m_current);
     }
-    m_changed = false;
-    setState(State::Browse);
+    Q_EMIT stateChanged();
 }
 
 void StationsModel::removeCurrent(Database &db)

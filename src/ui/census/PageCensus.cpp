@@ -7,6 +7,7 @@
 #include "ui/documents/TVImprInd.h"
 #include "ui/widgets/TabOrder.h"
 #include "ui/widgets/BigGrid.h"
+#include "ui/widgets/PathField.h"
 #include "ui/widgets/RecordNavigator.h"
 #include "ui/census/TVBusperso.h"
 #include "ui/shell/TVGC.h"
@@ -90,12 +91,13 @@ QWidget *PageCensus::buildLoadStrip()
     auto *g = new QGridLayout(box);
     g->setContentsMargins(6, 4, 6, 4);
     g->setVerticalSpacing(3);
-    auto fileField = [box](const char *name, QToolButton *&browse) {
-        auto *e = new QLineEdit(box);
+    auto fileField = [this, box](const char *name, QToolButton *&browse) {
+        auto *e = new PathField(box); // chosen through the open dialog only
         e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true); // chosen through the open dialog only
         browse = new QToolButton(box);
         browse->setText(QStringLiteral("..."));
+        browse->setToolTip(QStringLiteral("Elegir el fichero"));
+        connect(e, &PathField::chooseRequested, this, [this, e] { chooseFile(e); });
         return e;
     };
     m_ckCer = new QCheckBox(QStringLiteral("Cargar CER o"), box);
@@ -145,6 +147,13 @@ QWidget *PageCensus::buildToolStrip()
     m_search = new QPushButton(QStringLiteral("Buscar electores"), strip);
     m_search->setObjectName(QStringLiteral("btBuscar"));
     m_search->setToolTip(QStringLiteral("Bucar personas en fichero del Sorteo"));
+    m_all = new QPushButton(QStringLiteral("Ver todos"), strip);
+    m_all->setObjectName(QStringLiteral("btVerTodos"));
+    m_all->setToolTip(QStringLiteral("Volver a mostrar todos los electores del fichero"));
+    m_all->setEnabled(false);
+    // Over the grid, at the right of its tabs.
+    m_tabs->setCornerWidget(m_all, Qt::TopRightCorner);
+    connect(m_all, &QPushButton::clicked, this, &PageCensus::resetView);
     m_print = new QPushButton(QStringLiteral("Imprimir modelo"), strip);
     m_print->setObjectName(QStringLiteral("btImprimir"));
     m_print->setEnabled(false);
@@ -320,6 +329,7 @@ void PageCensus::refreshCount(qint64)
     // The label counts the rows of the view (a search may show fewer than the table holds).
     m_count->setText(census::CensusCountText(*m_model));
     m_search->setEnabled(m_store.count(QStringLiteral("cinta")) > 0);
+    m_all->setEnabled(!m_model->statement().conditions.isEmpty());
 }
 
 void PageCensus::resetView()
@@ -336,7 +346,10 @@ void PageCensus::showGeneralView()
 
 void PageCensus::chooseFile(QLineEdit *edit)
 {
-    QFileDialog dialog(this, QStringLiteral("Elegir plantilla"), m_store.folder());
+    QFileDialog dialog(this,
+                       edit == m_cer ? QStringLiteral("Elegir el fichero CER del censo")
+                                     : QStringLiteral("Elegir el fichero CERE del censo"),
+                       m_store.folder());
     dialog.setNameFilters({QStringLiteral("Todos los archivos *.* (*)"),
                            QStringLiteral("Archivos de texto *.txt (*.txt)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));

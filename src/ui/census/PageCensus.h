@@ -1,7 +1,8 @@
 #pragma once
 // Page "Pg2": the census load strip (CER and CERE files, "Iniciar carga"), and the census view:
 // navigator, search, model printing, exclusion button, count label, and the tabs
-// " Vista general " (grid), " Datos personales " and " Datos de la mesa ".
+// " Vista general " (grid), " Datos personales " and " Datos de la mesa ", with "Ver todos" at
+// their right (enabled while a search holds the view; a load shows every voter again too).
 
 #include "ui/shell/AssistantPage.h"
 #include "ui/widgets/DetailFields.h"
@@ -32,7 +33,8 @@ public:
     // bar; and what to do after the stations were rebuilt.
     void setWindowHooks(std::function<void(bool)> lock, std::function<void()> afterLoad);
 
-    // Record-count label, and the search button enabled exactly when there are rows.
+    // Record-count label, the search button enabled exactly when there are rows, "Ver todos"
+    // exactly when a search holds the view.
     void refreshCount(qint64 rows);
     // Tab " Vista general ", view back to "SELECT * FROM cinta", reopened, count refreshed.
     void resetView();
@@ -47,6 +49,7 @@ public:
     QCheckBox *ckCargarCere() const { return m_ckCere; }
     QPushButton *btIniciarCarga() const { return m_start; }
     QPushButton *btBuscar() const { return m_search; }
+    QPushButton *btVerTodos() const { return m_all; }
     QToolButton *btIncExclElector() const { return m_exclude; }
     QLabel *lbRegsCenso() const { return m_count; }
     // The field shown on a detail tab (for tests): object name "d_" + field.
@@ -85,6 +88,7 @@ private:
     QPushButton *m_start = nullptr;
     RecordNavigator *m_nav = nullptr;
     QPushButton *m_search = nullptr;
+    QPushButton *m_all = nullptr;
     QPushButton *m_print = nullptr;
     QToolButton *m_exclude = nullptr;
     QLabel *m_count = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/census/TVBusperso.h"
 
+#include "stations/StationsTexts.h"
+#include "ui/widgets/DateField.h"
 #include "ui/widgets/FocusNext.h"
 #include "ui/widgets/TabOrder.h"
 #include "util/Interaction.h"
@@ -8,8 +10,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -62,13 +64,26 @@ TVBusperso::TVBusperso(BigTableModel &census, Interaction &ui, QWidget *parent,
     m_nie->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9 ]{0,11}")), m_nie));
     m_nia = new QLineEdit(this);
-    m_date1 = new QDateEdit(QDate::currentDate(), this);
-    m_date2 = new QDateEdit(QDate::currentDate(), this);
-    for (QDateEdit *d : {m_date1, m_date2}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
+    // The date fields of the general data: typed over whole, or chosen on the calendar.
+    m_date1 = new DateField(this);
+    m_date2 = new DateField(this);
+    for (DateField *d : {m_date1, m_date2}) {
+        d->setObjectName(d == m_date1 ? QStringLiteral("cFecha1") : QStringLiteral("cFecha2"));
+        d->setDate(QDate::currentDate());
+        d->setFixedWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
+        connect(d, &DateField::refused, this, [this](const QString &text) {
+            m_ui.warn(stations::text::ValueRefusedTitle(), stations::text::DateRefused(text));
+        });
     }
-    connect(m_date1, &QDateEdit::dateChanged, m_date2, &QDateEdit::setDate);
+    // "a" goes with "desde" (a search of one day) until it is given a date of its own.
+    m_date2Follows = true;
+    connect(m_date1, &DateField::dateChanged, this, [this](const QDate &date) {
+        if (m_date2Follows)
+            m_date2->setDate(date);
+    });
+    connect(m_date2, &QLineEdit::textEdited, this, [this] { m_date2Follows = false; });
+    connect(m_date2->calendar(), &QCalendarWidget::clicked, this,
+            [this] { m_date2Follows = false; });
 
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(namesTab(), QStringLiteral("  &1.- Apellidos y nombre  "));
@@ -251,6 +266,12 @@ private:
 
 void TVBusperso::btProcesarClick()
 {
+    // A date still being typed is read first; a refused one has been told and stays.
+    if (m_tabs->currentIndex() == int(CensusSearchTab::BirthDate)) {
+        for (DateField *d : {m_date1, m_date2})
+            if (d->holdsRefusedText() || (d->hasFocus() && !d->commit()))
+                return;
+    }
     CursorRestoring ui(m_ui);
     bool found = false;
     ui.busy();
@@ -273,7 +294,7 @@ bool TVBusperso::runSearch(BigTableModel &view, const CensusSearchInput &input, 
 void TVBusperso::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ui::FocusNext(focusWidget());
+        ui::EnterPressed(focusWidget());
         return;
     }
     QDialog::keyPressEvent(event); // Escape closes

@@ -1,6 +1,7 @@
 #pragma once
 // The census search window: six tabs (names, document, birth date, N.I.E., N.I.A.,
-// exclusions), "&Procesar" gives the census view the statement of the selected tab and closes
+// exclusions). The birth dates ("desde", "a") are the date fields of the general data page,
+// both on today; "a" goes with "desde" until it is given a date of its own. "&Procesar" gives the census view the statement of the selected tab and closes
 // the window when voters were found; "&Cerrar" and Escape close it. The list's search window
 // (TVBusperso1) is this window without the exclusions tab, searching the list.
 
@@ -11,7 +12,7 @@
 class BigTableModel;
 class Interaction;
 class QButtonGroup;
-class QDateEdit;
+class DateField;
 class QLineEdit;
 class QTabWidget;
 
@@ -30,8 +31,8 @@ public:
     QLineEdit *cDocumento() const { return m_doc; }
     QLineEdit *cNie() const { return m_nie; }
     QLineEdit *cNia() const { return m_nia; }
-    QDateEdit *cFecha1() const { return m_date1; }
-    QDateEdit *cFecha2() const { return m_date2; }
+    DateField *cFecha1() const { return m_date1; }
+    DateField *cFecha2() const { return m_date2; }
     void setKind(int tab, MatchKind kind);
 
 public Q_SLOTS:
@@ -61,6 +62,7 @@ private:
     Interaction &m_ui;
     QTabWidget *m_tabs;
     QLineEdit *m_nombre, *m_ap1, *m_ap2, *m_doc, *m_nie, *m_nia;
-    QDateEdit *m_date1, *m_date2;
+    DateField *m_date1, *m_date2;
+    bool m_date2Follows = true;
     QList<QButtonGroup *> m_kinds; // per tab; null where the tab has no choice
 };

@@ -145,7 +145,7 @@ PageDocuments::PageDocuments(Store &store, Interaction &ui, QWidget *parent)
     m_onlySubst = new QCheckBox(
         QStringLiteral("Imprimir solo las sustituciones realizadas entre el día"), body());
     m_onlySubst->setObjectName(QStringLiteral("ckSoloSustituciones"));
-    m_subst1 = DateEdit(util::ZeroDate(), body());
+    m_subst1 = DateEdit(QDate::currentDate(), body());
     m_subst2 = DateEdit(QDate::currentDate(), body());
     m_subst1->setObjectName(QStringLiteral("cFechasustitucion1"));
     m_subst2->setObjectName(QStringLiteral("cFechasustitucion2"));

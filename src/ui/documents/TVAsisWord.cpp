@@ -134,7 +134,7 @@ void TVAsisWord::showPage(int page)
 void TVAsisWord::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ui::FocusNext(focusWidget());
+        ui::EnterPressed(focusWidget());
         return;
     }
     QDialog::keyPressEvent(event);

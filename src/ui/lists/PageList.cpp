@@ -8,6 +8,7 @@
 #include "ui/shell/TVGC.h"
 #include "ui/shell/WorkLock.h"
 #include "ui/widgets/BigGrid.h"
+#include "ui/widgets/PathField.h"
 #include "ui/widgets/RecordNavigator.h"
 #include "util/UtilTexts.h"
 #include "views/BigTableModel.h"
@@ -90,9 +91,10 @@ QWidget *PageList::buildLoadStrip()
     auto *box = new QGroupBox(QStringLiteral("Fichero de exposición de listas"), body());
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(6, 2, 6, 4);
-    m_file = new QLineEdit(box);
+    auto *file = new PathField(box); // chosen through the open dialog only
+    m_file = file;
     m_file->setObjectName(QStringLiteral("cFi_LISTAS"));
-    m_file->setReadOnly(true); // chosen through the open dialog only
+    connect(file, &PathField::chooseRequested, this, &PageList::chooseFile);
     m_browse = new QToolButton(box);
     m_browse->setText(QStringLiteral("..."));
     m_browse->setToolTip(QStringLiteral("Elegir el fichero"));
@@ -118,6 +120,12 @@ QWidget *PageList::buildToolStrip()
     m_search = new QPushButton(QStringLiteral("Buscar de electores"), strip);
     m_search->setObjectName(QStringLiteral("btBuscarListaE"));
     m_search->setEnabled(false);
+    m_all = new QPushButton(QStringLiteral("Ver todos"), strip);
+    m_all->setObjectName(QStringLiteral("btVerTodosListaE"));
+    m_all->setToolTip(QStringLiteral("Volver a mostrar todos los electores de la lista"));
+    m_all->setEnabled(false);
+    // Over the grid, at the right of its tabs.
+    m_tabs->setCornerWidget(m_all, Qt::TopRightCorner);
     m_claim = new QPushButton(QStringLiteral("Imprimir reclamación al censo u otros modelos"),
                               strip);
     m_claim->setObjectName(QStringLiteral("SpeedButton2"));
@@ -131,6 +139,7 @@ QWidget *PageList::buildToolStrip()
     row->addStretch();
     row->addWidget(m_count);
     connect(m_search, &QPushButton::clicked, this, &PageList::btBuscarListaEClick);
+    connect(m_all, &QPushButton::clicked, this, &PageList::btVerTodosClick);
     connect(m_claim, &QPushButton::clicked, this, &PageList::SpeedButton2Click);
     return strip;
 }
@@ -220,7 +229,23 @@ void PageList::currentRowChanged()
 
 void PageList::markSortTitle()
 {
-    m_grid->setMarkedTitle(m_model->columnOf(m_sortColumn));
+    m_grid->setMarkedTitle(m_sortColumn.isEmpty() ? -1 : m_model->columnOf(m_sortColumn));
+}
+
+void PageList::startStatement()
+{
+    m_statement = lists::InitialStatement();
+    m_sortColumn = QStringLiteral("DISTRITO");
+    markSortTitle();
+}
+
+void PageList::btVerTodosClick()
+{
+    startStatement();
+    if (m_open)
+        showStatement();
+    refreshCount();
+    m_tabs->setCurrentIndex(0);
 }
 
 void PageList::showStatement()
@@ -249,6 +274,7 @@ void PageList::refreshCount()
         store::ShowError(m_ui, e);
     }
     m_count->setText(lists::CountText(m_model->rowCount(), total));
+    m_all->setEnabled(m_open && !m_statement.conditions.isEmpty());
 }
 
 void PageList::openView()
@@ -280,7 +306,8 @@ void PageList::dgListaETitleButtonClick(int column)
 
 void PageList::chooseFile()
 {
-    QFileDialog dialog(this, QStringLiteral("Elegir plantilla"), m_store.folder());
+    QFileDialog dialog(this, QStringLiteral("Elegir el fichero de exposición de listas"),
+                       m_store.folder());
     dialog.setNameFilters({QStringLiteral("Todos los archivos *.* (*)"),
                            QStringLiteral("Archivos de texto *.txt (*.txt)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -318,7 +345,9 @@ void PageList::btCargaListaEClick()
     WorkLock lock(progress, m_ui, [this](bool locked) {
         setLoading(locked);
         if (!locked) {
-            // Back to idle: the view with its statement, the count and the search button.
+            // Back to idle: the view shows the whole list as loaded (a search or an order of
+            // the list before does not stay over the new one), the count, the search button.
+            startStatement();
             showStatement();
             refreshCount();
             m_search->setEnabled(m_model->rowCount() > 0);
@@ -353,8 +382,16 @@ void PageList::openSearch(const std::function<void(TVBusperso1 &)> &run)
 {
     TVBusperso1 search(*m_model, m_ui, window());
     connect(&search, &TVBusperso1::searched, this, [this] {
-        // The search replaced the statement of the view: it stays until the next one.
+        // The search replaced the statement of the view: it stays until the next one. The
+        // marked title is the one whose order the search gave, or none.
         m_statement = m_model->statement();
+        m_sortColumn.clear();
+        for (const GridColumn &c : m_model->columns())
+            if (lists::SortOrder(c.field) == m_statement.order) {
+                m_sortColumn = c.field.toUpper();
+                break;
+            }
+        markSortTitle();
         refreshCount();
     });
     if (run)

@@ -1,7 +1,9 @@
 #pragma once
 // Page "Pg8": electoral list exhibition (list mode). The upper strip chooses the list file and
 // loads it; below it the navigator, the search, the claim button and the count label, and the
-// tabs "  Vista general  " (the grid, sorted by a click on a title) and "  Detalle  ".
+// tabs "  Vista general  " (the grid, sorted by a click on a title; the marked title is the
+// order shown) and "  Detalle  ", with "Ver todos" at their right (enabled while a search holds
+// the view). Every load shows the whole list again.
 //
 // The page keeps the statement of the list view (it outlives searches and sorts and is shown
 // again when list mode is entered) and the sort column. The view is open only in list mode.
@@ -54,6 +56,7 @@ public:
     QLineEdit *cFiListas() const { return m_file; }
     QPushButton *btCargaListaE() const { return m_load; }
     QPushButton *btBuscarListaE() const { return m_search; }
+    QPushButton *btVerTodos() const { return m_all; }
     QPushButton *claimButton() const { return m_claim; }
     QLabel *lbRegsListaE() const { return m_count; }
     // The field shown on the detail tab (for tests).
@@ -65,6 +68,8 @@ public Q_SLOTS:
     void btCargaListaEClick();
     void btBuscarListaEClick() { openSearch(); }
     void dgListaETitleButtonClick(int column);
+    // "Ver todos": the whole list again in its first order (also after every load).
+    void btVerTodosClick();
     void SpeedButton2Click();
 
 private:
@@ -78,6 +83,7 @@ private:
     void currentRowChanged();
     void showStatement();
     void markSortTitle();
+    void startStatement();
 
     std::unique_ptr<BigTableModel> m_model;
     ViewStatement m_statement;
@@ -90,6 +96,7 @@ private:
     QPushButton *m_load = nullptr;
     RecordNavigator *m_nav = nullptr;
     QPushButton *m_search = nullptr;
+    QPushButton *m_all = nullptr;
     QPushButton *m_claim = nullptr;
     QLabel *m_count = nullptr;
     QTabWidget *m_tabs = nullptr;

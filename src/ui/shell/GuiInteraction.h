@@ -1,11 +1,20 @@
 #pragma once
 // Interaction through modal message boxes: warning, error, information, and Yes/No questions
-// with No preselected. Button texts are Spanish.
+// with No preselected. Button texts are Spanish. A box stands on the window on top when it
+// opens (ui::TopWindow): a search window that stays on top never hides it.
 
 #include "util/Interaction.h"
 
 #include <QPointer>
 #include <QWidget>
+
+namespace ui {
+
+// The window a message opens on: the modal window open now, else the active window, else the
+// window of `fallback`.
+QWidget *TopWindow(QWidget *fallback);
+
+} // namespace ui
 
 class GuiInteraction : public Interaction
 {

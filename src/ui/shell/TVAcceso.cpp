@@ -139,11 +139,11 @@ void TVAcceso::btAccesoClick()
 
 void TVAcceso::keyPressEvent(QKeyEvent *event)
 {
-    // Enter moves the focus on; it never presses "Entrar".
+    // Enter moves the focus on between the fields and presses a focused button ("Entrar").
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
         if (QWidget *w = focusWidget())
-            ui::FocusNext(w);
+            ui::EnterPressed(w);
         event->accept();
         return;
     }

@@ -3,8 +3,9 @@
 // panel with the application's name and version, the key field `edClave` (six characters at
 // most, turned to upper case, shown as "*") and the button `btAcceso` "Entrar", shown only
 // while the field holds something besides blanks. The key is checked on "Entrar" and at once
-// when the sixth character is typed; Enter only moves the focus. Three wrong keys close the
-// window without access; closing it from its title bar leaves access not granted.
+// when the sixth character is typed; Enter moves the focus, and on "Entrar" presses it. Three
+// wrong keys close the window without access; closing it from its title bar leaves access not
+// granted.
 
 #include <QDialog>
 

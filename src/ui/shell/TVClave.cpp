@@ -34,7 +34,7 @@ QPushButton *button(QWidget *parent, const QString &text, const QString &name)
 
 TVClave::TVClave(AccessKey &key, Interaction &ui, Start start, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_key(key),
-      m_ui(ui)
+      m_ui(ui), m_start(start)
 {
     setObjectName(QStringLiteral("TVClave"));
     setWindowTitle(QStringLiteral("Modificar clave de acceso"));
@@ -46,9 +46,15 @@ TVClave::TVClave(AccessKey &key, Interaction &ui, Start start, QWidget *parent)
     auto *form1 = new QFormLayout;
     form1->addRow(QStringLiteral("Intorduza la clave actual"), m_cClaveActual);
     QPushButton *ok1 = button(m_panel1, QStringLiteral("&Aceptar"), QStringLiteral("btAceptar1"));
+    QPushButton *cancel1 =
+        button(m_panel1, QStringLiteral("&Cancelar"), QStringLiteral("btCancelar1"));
+    auto *buttons1 = new QHBoxLayout;
+    buttons1->addStretch(1);
+    buttons1->addWidget(ok1);
+    buttons1->addWidget(cancel1);
     auto *p1 = new QVBoxLayout(m_panel1);
     p1->addLayout(form1);
-    p1->addWidget(ok1, 0, Qt::AlignRight);
+    p1->addLayout(buttons1);
 
     m_panel2 = new QWidget(this);
     m_panel2->setObjectName(QStringLiteral("pnClaveNueva"));
@@ -79,6 +85,7 @@ TVClave::TVClave(AccessKey &key, Interaction &ui, Start start, QWidget *parent)
     connect(ok1, &QPushButton::clicked, this, &TVClave::btAceptarActualClick);
     connect(ok2, &QPushButton::clicked, this, &TVClave::btAceptarClick);
     connect(cancel, &QPushButton::clicked, this, &TVClave::btCancelarClick);
+    connect(cancel1, &QPushButton::clicked, this, &TVClave::btCancelarClick);
 
     if (start == Start::FirstKey) {
         m_panel1->hide();
@@ -147,6 +154,8 @@ void TVClave::btAceptarClick()
         return;
     }
     m_stored = true;
+    m_ui.info(util::text::AppTitle(), m_start == Start::FirstKey ? shell::text::KeyStored()
+                                                                : shell::text::KeyChanged());
     accept();
 }
 
@@ -155,13 +164,22 @@ void TVClave::btCancelarClick()
     reject();
 }
 
+void TVClave::reject()
+{
+    // Leaving the first start without a key ends the program: asked first.
+    if (m_start == Start::FirstKey && !m_stored &&
+        !m_ui.ask(util::text::AppTitle(), shell::text::LeaveWithoutKey()))
+        return;
+    QDialog::reject();
+}
+
 void TVClave::keyPressEvent(QKeyEvent *event)
 {
-    // Enter moves the focus on; Escape cancels (QDialog).
+    // Enter moves the focus on or presses the focused button; Escape cancels (QDialog).
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
         if (QWidget *w = focusWidget())
-            ui::FocusNext(w);
+            ui::EnterPressed(w);
         event->accept();
         return;
     }

@@ -382,9 +382,12 @@ void TVMain::FormCreate()
     m_flow->setCurrentDraw(0);
     m_titleTimer = new QTimer(this);
     m_titleTimer->setInterval(100);
-    m_lbCaracter->setText(m_titleChar.character());
+    m_lbCaracter->setText(m_titleChar.glyph());
     connect(m_titleTimer, &QTimer::timeout, this,
-            [this] { m_lbCaracter->setText(m_titleChar.tick()); });
+            [this] {
+                m_titleChar.tick();
+                m_lbCaracter->setText(m_titleChar.glyph());
+            });
     m_titleTimer->start();
     m_pg2->showGeneralView();
     m_pg1->load();
@@ -604,7 +607,13 @@ void TVMain::lockForWork(bool locked)
         b->setEnabled(!locked);
     for (QMenu *m : {m_miMesas, m_miVer, m_miAyuda})
         m->menuAction()->setEnabled(!locked);
-    m_toolBar->setVisible(!locked);
+    // The tool bar goes while the work runs, but not its room: the page stays where it is (its
+    // grids do not repaint meanwhile, and a page moved up would leave stale strips).
+    if (locked != m_toolBar->isHidden()) {
+        const int room = locked ? m_toolBar->height() : 0;
+        m_toolBar->setVisible(!locked);
+        centralWidget()->setContentsMargins(0, room, 0, 0);
+    }
     if (!locked && m_mode == Mode::Draw)
         showPage(m_flow->page());
 }
@@ -744,8 +753,9 @@ bool TVMain::eventFilter(QObject *watched, QEvent *event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier && w && w->window() == this &&
             !w->inherits("QAbstractItemView") && !w->inherits("QComboBoxPrivateContainer")) {
-            // Enter moves the focus on, as Tab does; the key itself is discarded.
-            ui::FocusNext(w);
+            // Enter moves the focus on, as Tab does, or presses a focused button; the key
+            // itself is discarded.
+            ui::EnterPressed(w);
             return true;
         }
     }

@@ -85,7 +85,8 @@ public:
     void setManualSource(const QString &path) { m_manualSource = path; }
 
     // Long operations: disables the pages, the assistant buttons and the menus and hides the
-    // tool bar while locked; unlock restores them. The window does not close while locked.
+    // tool bar while locked, keeping its room (the page does not move); unlock restores them.
+    // The window does not close while locked.
     void lockForWork(bool locked);
     bool working() const { return m_working; }
 

@@ -54,6 +54,8 @@ PageStations::PageStations(Store &store, Interaction &ui, QWidget *parent)
                     gridRowChosen(current.row());
             });
     connect(&m_model, &StationsModel::currentRowChanged, this, [this] { showCurrent(); });
+    // A row added and dropped (the save question answered No) changes the count too.
+    connect(&m_model, &StationsModel::stateChanged, this, &PageStations::refreshCount);
 
     // Edit fields of the current row.
     auto *fields = new QGridLayout;

@@ -1,5 +1,7 @@
 #include "ui/widgets/FocusNext.h"
 
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 void ui::FocusNext(QWidget *from)
@@ -17,4 +19,18 @@ void ui::FocusNext(QWidget *from)
             return;
         }
     }
+}
+
+void ui::EnterPressed(QWidget *focus)
+{
+    // Push buttons and tool buttons ("..."); a check box or an option keeps Enter for moving.
+    QAbstractButton *button = qobject_cast<QPushButton *>(focus);
+    if (!button)
+        button = qobject_cast<QToolButton *>(focus);
+    if (button) {
+        if (button->isEnabled())
+            button->click();
+        return;
+    }
+    FocusNext(focus);
 }
