@@ -158,7 +158,7 @@ inline QString KeyStored()
     return QStringLiteral("Clave de acceso guardada.");
 }
 // The change-key window: after the change, and on leaving the first start without a key.
-inline QString KeyChanged()
+inline QString KeyChangedInWindow()
 {
     return QStringLiteral("La clave de acceso ha sido modificada.");
 }

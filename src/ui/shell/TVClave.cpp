@@ -155,7 +155,7 @@ void TVClave::btAceptarClick()
     }
     m_stored = true;
     m_ui.info(util::text::AppTitle(), m_start == Start::FirstKey ? shell::text::KeyStored()
-                                                                : shell::text::KeyChanged());
+                                                                : shell::text::KeyChangedInWindow());
     accept();
 }
 
