@@ -349,6 +349,8 @@ private Q_SLOTS:
         const QByteArray bytes = file.readAll();
         QVERIFY2(!bytes.contains("PRIMA7") && !bytes.contains("OTRAXQ"),
                  "the key is in the log");
+        // Each command takes the key out of the environment as soon as it has read it.
+        qputenv(variable.constData(), "PRIMA7");
         const Run verified = run({"--data", f.data, "audit", "--verify"});
         qunsetenv(variable.constData());
         QVERIFY2(verified.rc == 0, qPrintable(verified.out + verified.err));

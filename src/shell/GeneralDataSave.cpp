@@ -78,8 +78,8 @@ GeneralSaveOutcome shell::SaveGeneralData(Store &store, Interaction &ui,
                                            QStringLiteral("sorteos hechos"), drawList(draws))},
                               store::audit::Done());
         tx.commit();
-        if (!frozen.isEmpty())
-            store::AuditFlush(db, ui);
+        // The entries queued with the change (each field changed, and the draws' data).
+        store::AuditFlush(db, ui);
         return GeneralSaveOutcome::Saved;
     } catch (const std::exception &e) {
         store::ShowError(ui, e);
