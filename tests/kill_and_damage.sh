@@ -120,7 +120,7 @@ sm --yes load-list "$W/l2.txt" >/dev/null 2>&1 || fail "segunda carga de la list
 TL=$(( ($(date +%s%N) - t0) / 1000000 ))
 L2F=$(q CINTA1.DB "SELECT NIA FROM cinta1 WHERE ORDENCARGA=1")
 echo "carga de la lista de $L2N líneas: $TL ms"
-[ "$L1F" != "$L2F" ] || fail "las dos listas empiezan igual"
+[ "$(q CINTA1.DB "SELECT COUNT(*) FROM cinta1")" = "$L2N" ] || fail "la segunda lista no está entera"
 lold=2
 for i in $(seq 1 "$ROUNDS"); do
   if [ $lold = 1 ]; then f=$W/l2.txt; else f=$W/l1.txt; fi
@@ -243,7 +243,7 @@ echo "sorteo: $TD ms"
 for i in $(seq 1 "$ROUNDS"); do
   # Odd rounds cannot find enough members (ages 18 to 19): their verdict discards the draws.
   if [ $((i % 2)) = 1 ]; then edad2=19; else edad2=70; fi
-  sm general EDAD2=$edad2 >/dev/null
+  sm --yes general EDAD2=$edad2 >/dev/null
   sm --yes load-census "$W/a.txt" >/dev/null 2>&1 || fail "sorteo $i: carga previa"
   delay=$(( TD * i / ROUNDS + 10 ))
   "$BIN" --data "$P" --yes draw >/dev/null 2>&1 &
@@ -274,7 +274,7 @@ for i in $(seq 1 "$ROUNDS"); do
   fi
   echo "sorteo $i muerto a los $delay ms: $state"
 done
-sm general EDAD2=70 >/dev/null
+sm --yes general EDAD2=70 >/dev/null
 
 # --- Documents killed during the merge and during the PDF conversion -----------------------
 # Nothing of the members outside the program folder (the system's temporary folder), no

@@ -37,47 +37,28 @@ QString docx::ConvertWithLibreOffice(const QString &source, const QString &forma
     if (!profile->isValid())
         throw DocumentsError(documents::text::ConversionFailed(source));
     // The converter and every process it starts run in a process group of their own, which
-    // ends with the conversion whatever way this program leaves it: the group is killed after
-    // the wait (also on an exception), and a watchdog in the group kills it when this program
-    // dies (killed), as the pipe whose writing end only this program holds then reads its end.
-    int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        throw DocumentsError(documents::text::ConversionFailed(source));
-    const int watched = ends[0];
-    const int held = ends[1];
+    // is killed after the wait, also on an exception; what a killed program leaves behind is
+    // removed at the next start (its work folder is inside the program folder).
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setChildProcessModifier([watched, held] {
-        ::setpgid(0, 0);
-        if (::fork() == 0) {
-            ::close(held);
-            char c = 0;
-            while (::read(watched, &c, 1) < 0 && errno == EINTR) {
-            }
-            ::kill(0, SIGKILL);
-            ::_exit(0);
-        }
-    });
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     struct GroupEnd
     {
         QProcess &process;
-        int held;
         ~GroupEnd()
         {
             const qint64 group = process.processId();
             if (group > 0)
                 ::kill(-pid_t(group), SIGKILL);
-            ::close(held);
             process.waitForFinished(5000);
         }
-    } groupEnd{process, held};
+    } groupEnd{process};
     process.start(soffice,
                   {QStringLiteral("-env:UserInstallation=") +
                        QUrl::fromLocalFile(profile->path()).toString(),
                    QStringLiteral("--headless"), QStringLiteral("--norestore"),
                    QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir,
                    source});
-    ::close(watched);
     const bool finished = process.waitForFinished(300000);
     const QString target =
         QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + format);
