@@ -286,13 +286,13 @@ if command -v soffice >/dev/null || command -v libreoffice >/dev/null; then
   stamp=$W/stamp
   touch "$stamp"
   t0=$(date +%s%N)
-  sm documents --model 1 --out "$P/Documentos/cartas.pdf" >/dev/null 2>&1 || fail "documentos completo"
+  sm --yes documents --model 1 --out "$P/Documentos/cartas.pdf" >/dev/null 2>&1 || fail "documentos completo"
   TC=$(( ($(date +%s%N) - t0) / 1000000 ))
   echo "documentos en PDF: $TC ms"
   rm -f "$P/Documentos/cartas.pdf"
   for i in 1 2 3 4; do
     delay=$(( TC * i / 5 ))
-    "$BIN" --data "$P" documents --model 1 --out "$P/Documentos/cartas.pdf" >/dev/null 2>&1 &
+    "$BIN" --data "$P" --yes documents --model 1 --out "$P/Documentos/cartas.pdf" >/dev/null 2>&1 &
     pid=$!
     sleep "$(awk -v d="$delay" 'BEGIN { printf "%.3f", d / 1000 }')"
     kill -9 "$pid" 2>/dev/null

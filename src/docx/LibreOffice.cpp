@@ -42,12 +42,13 @@ QString docx::ConvertWithLibreOffice(const QString &source, const QString &forma
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // The group keeps the converter's number after the converter itself has ended.
     struct GroupEnd
     {
         QProcess &process;
+        qint64 group = 0;
         ~GroupEnd()
         {
-            const qint64 group = process.processId();
             if (group > 0)
                 ::kill(-pid_t(group), SIGKILL);
             process.waitForFinished(5000);
@@ -59,6 +60,7 @@ QString docx::ConvertWithLibreOffice(const QString &source, const QString &forma
                    QStringLiteral("--headless"), QStringLiteral("--norestore"),
                    QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir,
                    source});
+    groupEnd.group = process.processId();
     const bool finished = process.waitForFinished(300000);
     const QString target =
         QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + format);
