@@ -799,10 +799,14 @@ void TestDocx::converterEndsWithTheConversion()
     QFile pidFile(helperPid);
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
     const QByteArray pid = pidFile.readAll().trimmed();
-    // Gone, or a zombie waiting to be reaped: not running.
-    QFile stat("/proc/" + pid + "/stat");
-    QVERIFY2(!stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z "),
-             qPrintable("the converter's helper " + pid + " still runs"));
+    // Gone, or a zombie waiting to be reaped: not running (a killed process takes a moment to
+    // end).
+    const auto running = [&pid] {
+        QFile stat("/proc/" + pid + "/stat");
+        return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z ");
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(!running(), qPrintable("the converter's helper " + pid + " still runs"),
+                              5000);
     QFile used(profile);
     QVERIFY(used.open(QIODevice::ReadOnly));
     QVERIFY2(used.readAll().contains(QUrl::fromLocalFile(dir.filePath("prog/TEMPORAL")).toString().toUtf8()),
