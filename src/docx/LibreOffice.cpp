@@ -37,8 +37,19 @@ QString docx::ConvertWithLibreOffice(const QString &source, const QString &forma
     if (!profile->isValid())
         throw DocumentsError(documents::text::ConversionFailed(source));
     // The converter and every process it starts run in a process group of their own, which
-    // is killed after the wait, also on an exception; what a killed program leaves behind is
-    // removed at the next start (its work folder is inside the program folder).
+    // ends with the conversion whatever way this program leaves it: the group is killed after
+    // the wait (also on an exception), and a watchdog outside the group kills it when this
+    // program ends without doing so (killed): the watchdog reads a pipe whose writing end only
+    // this program holds, and its end of file comes with this program's end.
+    QProcess watchdog;
+    watchdog.setStandardOutputFile(QProcess::nullDevice());
+    watchdog.setStandardErrorFile(QProcess::nullDevice());
+    watchdog.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("read group; cat > /dev/null; "
+                                   "[ -n \"$group\" ] && kill -KILL -- -\"$group\" 2>/dev/null; "
+                                   "exit 0")});
+    watchdog.waitForStarted(5000);
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -46,14 +57,17 @@ QString docx::ConvertWithLibreOffice(const QString &source, const QString &forma
     struct GroupEnd
     {
         QProcess &process;
+        QProcess &watchdog;
         qint64 group = 0;
         ~GroupEnd()
         {
             if (group > 0)
                 ::kill(-pid_t(group), SIGKILL);
             process.waitForFinished(5000);
+            watchdog.closeWriteChannel();
+            watchdog.waitForFinished(2000);
         }
-    } groupEnd{process};
+    } groupEnd{process, watchdog};
     process.start(soffice,
                   {QStringLiteral("-env:UserInstallation=") +
                        QUrl::fromLocalFile(profile->path()).toString(),
@@ -61,6 +75,10 @@ QString docx::ConvertWithLibreOffice(const QString &source, const QString &forma
                    QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir,
                    source});
     groupEnd.group = process.processId();
+    if (groupEnd.group > 0 && watchdog.state() == QProcess::Running) {
+        watchdog.write(QByteArray::number(groupEnd.group) + '\n');
+        watchdog.waitForBytesWritten(1000);
+    }
     const bool finished = process.waitForFinished(300000);
     const QString target =
         QDir(outDir).filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + format);
