@@ -47,7 +47,7 @@ QString docx::ConvertWithLibreOffice(const QString &source, const QString &forma
     watchdog.start(QStringLiteral("/bin/sh"),
                    {QStringLiteral("-c"),
                     QStringLiteral("read group; cat > /dev/null; "
-                                   "[ -n \"$group\" ] && kill -KILL -- -\"$group\" 2>/dev/null; "
+                                   "[ -n \"$group\" ] && kill -9 -\"$group\" 2>/dev/null; "
                                    "exit 0")});
     watchdog.waitForStarted(5000);
     QProcess process;
