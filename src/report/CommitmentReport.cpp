@@ -3,7 +3,7 @@
 #include "draw/DrawRecord.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPdf.h"
-#include "report/ReportSource.h"
+#include "report/ReportSheet.h"
 #include "report/ReportTexts.h"
 #include "store/AuditLog.h"
 #include "store/ErrorText.h"
@@ -14,57 +14,7 @@
 
 namespace {
 
-constexpr double kPageWidthMm = 210;
-constexpr double kLeftMm = 18;
-constexpr double kWidthMm = 174;
-constexpr double kLabelMm = 62;
-constexpr double kLineMm = 5.2;
-
-ReportFont font(double points, bool bold = false)
-{
-    return ReportFont{QStringLiteral("Arial"), points, bold};
-}
-
-ReportFont mono(double points)
-{
-    return ReportFont{QStringLiteral("Liberation Mono"), points, false};
-}
-
-double lines(ReportBand &b, double top, const QList<QPair<QString, QString>> &rows,
-             const ReportFont &valueFont = font(9.5))
-{
-    double y = top;
-    for (const auto &row : rows) {
-        b.add({kLeftMm, y, kLabelMm, kLineMm}, row.first, font(9.5, true));
-        b.add({kLeftMm + kLabelMm, y, kWidthMm - kLabelMm, kLineMm}, row.second, valueFont);
-        y += kLineMm;
-    }
-    return y - top;
-}
-
-QString orNone(const QString &text)
-{
-    return text.isEmpty() ? QStringLiteral("(no consta)") : text;
-}
-
-// The station lines of the counts, one row each (field "MESA").
-class StationLines : public ReportSource
-{
-public:
-    explicit StationLines(QStringList lines) : m_lines(std::move(lines)) {}
-    QStringList fields() const override { return {QStringLiteral("MESA")}; }
-    bool next(QStringList &values) override
-    {
-        if (m_next >= m_lines.size())
-            return false;
-        values = QStringList{m_lines.at(m_next++)};
-        return true;
-    }
-
-private:
-    QStringList m_lines;
-    int m_next = 0;
-};
+using namespace report::sheet;
 
 // The counts split: the totals, and the lines of the stations.
 void splitCounts(const QStringList &counts, QStringList &totals, QStringList &stations)
@@ -82,32 +32,32 @@ ReportDefinition report::CommitmentReport(Database &db, const DrawCommitment &c)
     splitCounts(c.counts, totals, stations);
     ReportBand head;
     head.name = QStringLiteral("cabecera");
-    head.add({0, 4, kPageWidthMm, 9}, text::CommitmentTitle(), font(17, true), Qt::AlignCenter);
-    head.add({kLeftMm, 14, kWidthMm, 10}, text::CommitmentSubtitle(), font(9.5),
+    head.add({0, 4, kPageWidthMm, 9}, text::CommitmentTitle(), Font(17, true), Qt::AlignCenter);
+    head.add({kLeftMm, 14, kWidthMm, 10}, text::CommitmentSubtitle(), Font(9.5),
              Qt::AlignCenter);
     double y = 28;
-    y += lines(head, y,
-               {{QStringLiteral("Ayuntamiento"), orNone(general.municipality)},
-                {QStringLiteral("Elecciones"), orNone(general.election)},
-                {QStringLiteral("Fecha de las elecciones"), orNone(general.electionDate)},
+    y += Lines(head, y,
+               {{QStringLiteral("Ayuntamiento"), OrNone(general.municipality)},
+                {QStringLiteral("Elecciones"), OrNone(general.election)},
+                {QStringLiteral("Fecha de las elecciones"), OrNone(general.electionDate)},
                 {QStringLiteral("Fecha y hora del compromiso"),
                  c.at.toString(QStringLiteral("dd/MM/yyyy H:mm:ss"))}});
     y += 2;
-    y += lines(head, y,
+    y += Lines(head, y,
                {{QStringLiteral("Huella del censo"),
                  QString::fromLatin1(c.censusFingerprint.toHex())},
                 {QStringLiteral("Huella de los datos del sorteo"),
                  QString::fromLatin1(c.settingsFingerprint().toHex())},
                 {QStringLiteral("Registro de operaciones"),
                  c.logHead.isEmpty() ? QStringLiteral("(sin asientos)") : c.logHead}},
-               mono(7.5));
+               Mono(7.5));
     y += 2;
     QList<QPair<QString, QString>> rows;
     for (const QString &t : totals)
         rows.append({t.section(QStringLiteral(": "), 0, 0), t.section(QStringLiteral(": "), 1)});
-    y += lines(head, y, rows);
+    y += Lines(head, y, rows);
     y += 3;
-    head.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Candidatos por mesa"), font(11, true));
+    head.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Candidatos por mesa"), Font(11, true));
     y += 7;
     head.heightMm = y;
 
@@ -116,20 +66,20 @@ ReportDefinition report::CommitmentReport(Database &db, const DrawCommitment &c)
     line.heightMm = 4.4;
     line.add({kLeftMm + 4, 0, kWidthMm - 4, 4.4},
              [](const ReportRowRef &row) { return row.field(QStringLiteral("MESA")); },
-             font(8.5));
+             Font(8.5));
 
     ReportBand end;
     end.name = QStringLiteral("cierre");
     double e = 4;
-    end.add({kLeftMm, e, kWidthMm, 12}, text::CommitmentNote(), font(8.5));
+    end.add({kLeftMm, e, kWidthMm, 12}, text::CommitmentNote(), Font(8.5));
     e += 16;
     const double w = 52;
     const QString roles[] = {QStringLiteral("EL/LA ALCALDE/SA"),
                              QStringLiteral("EL/LA SECRETARIO/A"), QStringLiteral("TESTIGOS")};
     for (int i = 0; i < 3; ++i) {
         const double left = kLeftMm + 61 * i;
-        end.add({left, e, w, 5}, roles[i], font(9, true), Qt::AlignCenter);
-        ReportItem &box = end.add({left, e + 6, w, 22}, QString(), font(9));
+        end.add({left, e, w, 5}, roles[i], Font(9, true), Qt::AlignCenter);
+        ReportItem &box = end.add({left, e + 6, w, 22}, QString(), Font(9));
         box.frame = true;
     }
     end.heightMm = e + 30;
@@ -155,7 +105,7 @@ int report::WriteCommitmentPdf(Database &db, Interaction &ui, const DrawCommitme
     try {
         QStringList totals, stations;
         splitCounts(c.counts, totals, stations);
-        StationLines source(stations);
+        LinesSource source(QStringLiteral("MESA"), stations);
         ReportLayout layout(CommitmentReport(db, c), source);
         QString error;
         if (!WritePdf(layout, file, &error)) {

@@ -13,109 +13,75 @@
 
 namespace {
 
-constexpr double kPageWidthMm = 210;
-constexpr double kLeftMm = 18;
-constexpr double kWidthMm = 174;
-constexpr double kLabelMm = 62;
-constexpr double kLineMm = 5.2;
-
-ReportFont font(double points, bool bold = false)
-{
-    return ReportFont{QStringLiteral("Arial"), points, bold};
-}
-
-// 64 hexadecimal digits at 7.5 points take about 102 mm: they fit the value column.
-ReportFont mono(double points)
-{
-    return ReportFont{QStringLiteral("Liberation Mono"), points, false};
-}
-
-// Label and value lines, one under the other, from `top`; returns the height used.
-double lines(ReportBand &b, double top, const QList<QPair<QString, QString>> &rows,
-             const ReportFont &valueFont = font(9.5))
-{
-    double y = top;
-    for (const auto &row : rows) {
-        b.add({kLeftMm, y, kLabelMm, kLineMm}, row.first, font(9.5, true));
-        b.add({kLeftMm + kLabelMm, y, kWidthMm - kLabelMm, kLineMm}, row.second,
-              row.first.isEmpty() ? font(9.5) : valueFont);
-        y += kLineMm;
-    }
-    return y - top;
-}
-
-QString orNone(const QString &text)
-{
-    return text.isEmpty() ? QStringLiteral("(no consta)") : text;
-}
+using namespace report::sheet;
 
 ReportBand heading(const DrawRecord &r, const QDateTime &now)
 {
     ReportBand b;
     b.name = QStringLiteral("cabecera");
-    b.add({0, 4, kPageWidthMm, 9}, report::text::DrawRecordTitle(), font(17, true),
+    b.add({0, 4, kPageWidthMm, 9}, report::text::DrawRecordTitle(), Font(17, true),
           Qt::AlignCenter);
-    b.add({0, 13, kPageWidthMm, 6}, report::text::DrawRecordSubtitle(), font(10.5),
+    b.add({0, 13, kPageWidthMm, 6}, report::text::DrawRecordSubtitle(), Font(10.5),
           Qt::AlignCenter);
     double y = 26;
-    y += lines(b, y,
-               {{QStringLiteral("Ayuntamiento"), orNone(r.municipality)},
-                {QStringLiteral("Elecciones"), orNone(r.election)},
-                {QStringLiteral("Fecha de las elecciones"), orNone(r.electionDate)},
-                {QStringLiteral("Junta Electoral de Zona de"), orNone(r.junta)},
+    y += Lines(b, y,
+               {{QStringLiteral("Ayuntamiento"), OrNone(r.municipality)},
+                {QStringLiteral("Elecciones"), OrNone(r.election)},
+                {QStringLiteral("Fecha de las elecciones"), OrNone(r.electionDate)},
+                {QStringLiteral("Junta Electoral de Zona de"), OrNone(r.junta)},
                 {QStringLiteral("Sorteo número"),
                  QString::number(r.draw) + (r.draw == 1 ? QStringLiteral(" (principal)")
                                                         : QStringLiteral(" (de reserva)"))},
                 {QStringLiteral("Fecha y hora del sorteo"),
-                 orNone((r.drawDate + QLatin1Char(' ') + r.drawTime).trimmed())},
+                 OrNone((r.drawDate + QLatin1Char(' ') + r.drawTime).trimmed())},
                 {QStringLiteral("Fecha y hora de esta acta"),
                  now.toString(QStringLiteral("dd/MM/yyyy H:mm:ss"))}});
     y += 3;
-    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Modo del sorteo"), font(11, true));
+    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Modo del sorteo"), Font(11, true));
     y += 7;
     if (r.verifiable) {
-        y += lines(b, y,
+        y += Lines(b, y,
                    {{QStringLiteral("Modo"), report::text::DrawRecordVerifiable()},
                     {QStringLiteral("Semilla pública"), r.seed}});
     } else {
-        y += lines(b, y,
+        y += Lines(b, y,
                    {{QStringLiteral("Modo"), report::text::DrawRecordNotVerifiable()},
                     {QString(), report::text::DrawRecordNotVerifiableWhy()}});
     }
-    y += lines(b, y, {{QStringLiteral("Huella del censo"), orNone(r.censusFingerprint)}},
-               mono(7.5));
+    y += Lines(b, y, {{QStringLiteral("Huella del censo"), OrNone(r.censusFingerprint)}},
+               Mono(7.5));
     if (r.verifiable) {
-        y += lines(b, y,
+        y += Lines(b, y,
                    {{QStringLiteral("Compromiso previo"),
                      r.commitmentAt.isEmpty() ? report::text::DrawRecordNoCommitment()
                                               : r.commitmentAt}});
         if (!r.commitmentAt.isEmpty())
-            y += lines(b, y,
+            y += Lines(b, y,
                        {{QStringLiteral("  huella del censo"), r.commitmentCensus},
                         {QStringLiteral("  huella de los datos"), r.commitmentSettings},
                         {QStringLiteral("  registro de operaciones"),
-                         orNone(r.commitmentLogHead)}},
-                       mono(7.5));
+                         OrNone(r.commitmentLogHead)}},
+                       Mono(7.5));
     }
     y += 3;
-    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Requisitos y opciones"), font(11, true));
+    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Requisitos y opciones"), Font(11, true));
     y += 7;
     QList<QPair<QString, QString>> settings;
     for (const QString &s : r.settings)
         settings.append({s.section(QStringLiteral(": "), 0, 0),
                          s.section(QStringLiteral(": "), 1)});
-    y += lines(b, y, settings);
+    y += Lines(b, y, settings);
     y += 3;
-    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Resultado"), font(11, true));
+    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Resultado"), Font(11, true));
     y += 7;
-    y += lines(b, y,
+    y += Lines(b, y,
                {{QStringLiteral("Mesas"), QString::number(r.stations)},
                 {QStringLiteral("Plazas por sorteo"), QString::number(r.places)},
                 {QStringLiteral("Miembros designados"), QString::number(r.members)},
                 {QStringLiteral("Sustituciones hechas después"),
                  QString::number(r.substitutions)}});
     y += 3;
-    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Incidencias del sorteo"), font(11, true));
+    b.add({kLeftMm, y, kWidthMm, 6}, QStringLiteral("Incidencias del sorteo"), Font(11, true));
     y += 7;
     b.heightMm = y;
     return b;
@@ -127,7 +93,7 @@ ReportBand incident()
     b.name = QStringLiteral("incidencia");
     b.heightMm = 5;
     b.add({kLeftMm + 4, 0, kWidthMm - 4, 5},
-          [](const ReportRowRef &row) { return row.field(QStringLiteral("INC")); }, font(9));
+          [](const ReportRowRef &row) { return row.field(QStringLiteral("INC")); }, Font(9));
     return b;
 }
 
@@ -136,22 +102,22 @@ ReportBand closing(const DrawRecord &r)
     ReportBand b;
     b.name = QStringLiteral("cierre");
     double y = 5;
-    y += lines(b, y, {{QStringLiteral("Huella del resultado"), orNone(r.resultFingerprint)}},
-               mono(7.5));
+    y += Lines(b, y, {{QStringLiteral("Huella del resultado"), OrNone(r.resultFingerprint)}},
+               Mono(7.5));
     if (!r.drawnResultFingerprint.isEmpty() && r.drawnResultFingerprint != r.resultFingerprint)
-        y += lines(b, y,
+        y += Lines(b, y,
                    {{QStringLiteral("Huella al sortear"), r.drawnResultFingerprint},
                     {QString(), report::text::DrawRecordChangedSince()}},
-                   mono(7.5));
-    y += lines(b, y,
+                   Mono(7.5));
+    y += Lines(b, y,
                {{QStringLiteral("Programa"),
                  QStringLiteral("sorteo-mesas, versión ") +
                      QStringLiteral(SORTEO_MESAS_VERSION)}});
     y += 2;
-    b.add({kLeftMm, y, kWidthMm, 4}, report::text::DrawRecordFingerprintNote(), font(8));
+    b.add({kLeftMm, y, kWidthMm, 4}, report::text::DrawRecordFingerprintNote(), Font(8));
     y += 4;
     if (r.verifiable)
-        b.add({kLeftMm, y, kWidthMm, 4}, report::text::DrawRecordRepeatNote(), font(8));
+        b.add({kLeftMm, y, kWidthMm, 4}, report::text::DrawRecordRepeatNote(), Font(8));
     y += 12;
     struct Sign
     {
@@ -164,12 +130,12 @@ ReportBand closing(const DrawRecord &r)
                           {QStringLiteral("EL/LA SECRETARIO/A"), r.secretary, kLeftMm + 61},
                           {QStringLiteral("TESTIGOS"), QString(), kLeftMm + 122}};
     for (const Sign &s : signs) {
-        b.add({s.left, y, w, 5}, s.role, font(9, true), Qt::AlignCenter);
-        ReportItem &box = b.add({s.left, y + 6, w, 30}, QString(), font(9));
+        b.add({s.left, y, w, 5}, s.role, Font(9, true), Qt::AlignCenter);
+        ReportItem &box = b.add({s.left, y + 6, w, 30}, QString(), Font(9));
         box.frame = true;
         b.add({s.left, y + 37, w, 5}, s.name.isEmpty() ? QStringLiteral("Fdo.:")
                                                       : QStringLiteral("Fdo.: ") + s.name,
-              font(8.5), Qt::AlignCenter);
+              Font(8.5), Qt::AlignCenter);
     }
     b.heightMm = y + 44;
     return b;

@@ -3,26 +3,15 @@
 // the field "INC"; one row "Ninguna." when the run had none.
 
 #include "draw/DrawRecord.h"
-#include "report/ReportSource.h"
+#include "report/ReportSheet.h"
 
-class DrawRecordSource : public ReportSource
+class DrawRecordSource : public report::sheet::LinesSource
 {
 public:
     explicit DrawRecordSource(const DrawRecord &record)
-        : m_lines(record.incidents.isEmpty() ? QStringList{QStringLiteral("Ninguna.")}
-                                             : record.incidents)
+        : LinesSource(QStringLiteral("INC"), record.incidents.isEmpty()
+                                                 ? QStringList{QStringLiteral("Ninguna.")}
+                                                 : record.incidents)
     {
     }
-    QStringList fields() const override { return {QStringLiteral("INC")}; }
-    bool next(QStringList &values) override
-    {
-        if (m_next >= m_lines.size())
-            return false;
-        values = QStringList{m_lines.at(m_next++)};
-        return true;
-    }
-
-private:
-    QStringList m_lines;
-    int m_next = 0;
 };
